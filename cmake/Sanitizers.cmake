@@ -1,0 +1,10 @@
+# -DSLIDORA_SANITIZE=address or =thread instruments every target of the build.
+if(SLIDORA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(SLIDORA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT SLIDORA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "SLIDORA_SANITIZE must be address, thread or empty")
+endif()

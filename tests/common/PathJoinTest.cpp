@@ -1,0 +1,28 @@
+#include "common/PathJoin.h"
+
+#include <gtest/gtest.h>
+
+TEST(PathJoin, JoinsFoldersAndNamesLikeTheLibraryExpects)
+{
+    struct Case {
+        QString folder, name, expected;
+    };
+    const Case cases[] = {
+        {"", "a.txt", "a.txt"},
+        {"/lib", "", "/lib"},
+        {"/lib", "a.txt", "/lib/a.txt"},
+        {"/lib/", "a.txt", "/lib/a.txt"},
+        {"  /lib  ", "a.txt", "/lib/a.txt"},
+        {"/apps/tool/bin", QString::fromUtf8("../我的Slidora"), QString::fromUtf8("/apps/tool/我的Slidora")},
+        {"/apps/tool/bin", "../../x", "/apps/x"},
+        {"/lib", "./Res/a.png", "/lib/Res/a.png"},
+        {"\\lib\\sub", "Main\\close.png", "/lib/sub/Main/close.png"},
+        {"/lib", "/abs/x.jpg", "/abs/x.jpg"},
+        {"/lib", "D:\\pics\\x.jpg", "D:/pics/x.jpg"},
+        {"/lib", "http://example.org/a", "http://example.org/a"},
+        {"/", "a", "/a"},
+        {"/a", "../../b", "/b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.expected) << c.folder.toStdString() << " + " << c.name.toStdString();
+}

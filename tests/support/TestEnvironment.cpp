@@ -29,7 +29,10 @@ void SlidoraTestEnvironment::TearDown()
     sandbox.reset();
 }
 
-QString SourceDir() { return QStringLiteral(SLIDORA_SOURCE_DIR); }
+QString SourceDir()
+{
+    return QStringLiteral(SLIDORA_SOURCE_DIR);
+}
 
 QString CorpusDir()
 {
@@ -37,4 +40,7 @@ QString CorpusDir()
     return QDir(dir).exists() ? dir : QString();
 }
 
-QString BuildBinDir() { return QStringLiteral(SLIDORA_BIN_DIR); }
+QString BuildBinDir()
+{
+    return QStringLiteral(SLIDORA_BIN_DIR);
+}

@@ -5,6 +5,7 @@
 #include "common/PathJoin.h"
 #include "common/ProgramFolder.h"
 #include "library/CategoryXmlNames.h"
+#include "library/OwnedListLookup.h"
 #include "library/XmlChildLookup.h"
 
 #include <QFileInfo>
@@ -17,6 +18,11 @@ QString attributeText(const pugi::xml_node& node, const char* name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
+const TNV_Level_Property& categoryProperty(const TNV_CategoryInfo_XML_Level2& category)
+{
+    return *category.LevelProperty();
+}
+
 QString resFolder()
 {
     return ProgramFolder::Path() + u'/' + QString::fromLatin1(C_Res_Dir);
@@ -26,9 +32,7 @@ QString resFolder()
 
 TNV_CategoryInfo_XML_Level2* TNV_CategoryInfo_XML::GetItems(int Index) const
 {
-    if (Index < 0 || Index >= Count())
-        return nullptr;
-    return FLevel1[static_cast<size_t>(Index)].get();
+    return ItemAt(FLevel1, Index);
 }
 
 TNV_Level_Property* TNV_CategoryInfo_XML::GetLevel1Node(int L1_NodeIndex) const
@@ -53,20 +57,12 @@ TNV_Level_Property* TNV_CategoryInfo_XML::GetLevel2Value(int L1_NodeIndex, int L
 
 int TNV_CategoryInfo_XML::IndexOf(const QString& sCode) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FLevel1[static_cast<size_t>(i)]->LevelProperty()->Code() == sCode)
-            return i;
-    return -1;
+    return IndexOfCodeText(FLevel1, categoryProperty, sCode);
 }
 
 int TNV_CategoryInfo_XML::IndexOf(const QString& sCode, const QString& sText) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TNV_Level_Property& category = *FLevel1[static_cast<size_t>(i)]->LevelProperty();
-        if (category.Code() == sCode && category.Text() == sText)
-            return i;
-    }
-    return -1;
+    return IndexOfCodeText(FLevel1, categoryProperty, sCode, &sText);
 }
 
 TNV_CategoryInfo_XML_Level2* TNV_CategoryInfo_XML::AddLevel1()

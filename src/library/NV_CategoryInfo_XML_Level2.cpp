@@ -2,6 +2,7 @@
 #include "library/NV_CategoryInfo_XML_Level2.h"
 
 #include "library/CategoryXmlNames.h"
+#include "library/OwnedListLookup.h"
 #include "library/XmlChildLookup.h"
 
 #include <pugixml.hpp>
@@ -9,13 +10,18 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+const TNV_Level_Property& groupProperty(const TNV_CategoryInfo_XML_Level2Info& group)
+{
+    return *group.LevelProperty();
+}
+} // namespace
+
 TNV_CategoryInfo_XML_Level2::TNV_CategoryInfo_XML_Level2() : FLevelProperty(std::make_unique<TNV_Level_Property>()) {}
 
 TNV_CategoryInfo_XML_Level2Info* TNV_CategoryInfo_XML_Level2::GetItems(int Index) const
 {
-    if (Index < 0 || Index >= Count())
-        return nullptr;
-    return FLevel2[static_cast<size_t>(Index)].get();
+    return ItemAt(FLevel2, Index);
 }
 
 TNV_CategoryInfo_XML_Level2Info* TNV_CategoryInfo_XML_Level2::AddLevel2()
@@ -26,20 +32,12 @@ TNV_CategoryInfo_XML_Level2Info* TNV_CategoryInfo_XML_Level2::AddLevel2()
 
 int TNV_CategoryInfo_XML_Level2::IndexOf(const QString& sCode) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FLevel2[static_cast<size_t>(i)]->LevelProperty()->Code() == sCode)
-            return i;
-    return -1;
+    return IndexOfCodeText(FLevel2, groupProperty, sCode);
 }
 
 int TNV_CategoryInfo_XML_Level2::IndexOf(const QString& sCode, const QString& sText) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TNV_Level_Property& group = *FLevel2[static_cast<size_t>(i)]->LevelProperty();
-        if (group.Code() == sCode && group.Text() == sText)
-            return i;
-    }
-    return -1;
+    return IndexOfCodeText(FLevel2, groupProperty, sCode, &sText);
 }
 
 std::unique_ptr<TIntegerList> TNV_CategoryInfo_XML_Level2::IndexOf(TNV_Level_Property_TagID Tag_ID) const

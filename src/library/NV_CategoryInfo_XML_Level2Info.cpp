@@ -2,11 +2,19 @@
 #include "library/NV_CategoryInfo_XML_Level2Info.h"
 
 #include "library/CategoryXmlNames.h"
+#include "library/OwnedListLookup.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstring>
+
+namespace {
+const TNV_Level_Property& valueProperty(const TNV_Level_Property& value)
+{
+    return value;
+}
+} // namespace
 
 TNV_CategoryInfo_XML_Level2Info::TNV_CategoryInfo_XML_Level2Info()
     : FLevelProperty(std::make_unique<TNV_Level_Property>())
@@ -15,9 +23,7 @@ TNV_CategoryInfo_XML_Level2Info::TNV_CategoryInfo_XML_Level2Info()
 
 TNV_Level_Property* TNV_CategoryInfo_XML_Level2Info::GetItems(int Index) const
 {
-    if (Index < 0 || Index >= Count())
-        return nullptr;
-    return FLevel2_PropertyList[static_cast<size_t>(Index)].get();
+    return ItemAt(FLevel2_PropertyList, Index);
 }
 
 TNV_Level_Property* TNV_CategoryInfo_XML_Level2Info::AddLevelProperty()
@@ -28,20 +34,12 @@ TNV_Level_Property* TNV_CategoryInfo_XML_Level2Info::AddLevelProperty()
 
 int TNV_CategoryInfo_XML_Level2Info::IndexOf(const QString& sCode) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FLevel2_PropertyList[static_cast<size_t>(i)]->Code() == sCode)
-            return i;
-    return -1;
+    return IndexOfCodeText(FLevel2_PropertyList, valueProperty, sCode);
 }
 
 int TNV_CategoryInfo_XML_Level2Info::IndexOf(const QString& sCode, const QString& sText) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TNV_Level_Property& value = *FLevel2_PropertyList[static_cast<size_t>(i)];
-        if (value.Code() == sCode && value.Text() == sText)
-            return i;
-    }
-    return -1;
+    return IndexOfCodeText(FLevel2_PropertyList, valueProperty, sCode, &sText);
 }
 
 void TNV_CategoryInfo_XML_Level2Info::Clear()

@@ -228,7 +228,7 @@ void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, QRgb ink, qrea
         DrawRestore(p);
         break;
     case Glyph::Minimize:
-        p.drawLine(P(5, 12.5), P(19, 12.5));
+        p.drawLine(P(5, 12.75), P(19, 12.75));
         break;
     case Glyph::Maximize:
         p.drawRect(QRectF(5, 5, 14, 14));

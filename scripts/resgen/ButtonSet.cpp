@@ -50,7 +50,8 @@ void PaintBare(QPainter& p, const ButtonSpec& spec, ButtonState state)
         wash.addRoundedRect(QRectF(0, 0, size, size), 3, 3);
         p.fillPath(wash, QColor::fromRgba(Palette::AccentWash));
     }
-    DrawGlyph(p, spec.Shape, QRectF(0, 0, size, size), StateColour(state), 1.5);
+    // Title-bar glyphs take hairlines like the window frame; the larger toolbar glyphs a heavier stroke.
+    DrawGlyph(p, spec.Shape, QRectF(0, 0, size, size), StateColour(state), spec.Size <= 16 ? 1.0 : 1.5);
 }
 
 void PaintTile(QPainter& p, const ButtonSpec& spec, ButtonState state)

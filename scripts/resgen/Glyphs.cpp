@@ -70,21 +70,28 @@ void Tray(QPainter& p)
 
 void DrawClose(QPainter& p)
 {
-    p.drawLine(P(6, 6), P(18, 18));
-    p.drawLine(P(18, 6), P(6, 18));
+    // A hairline diagonal spreads over two pixels and fades; a little more weight keeps the cross as dark as
+    // the straight glyphs beside it.
+    QPen pen = p.pen();
+    pen.setWidthF(pen.widthF() * 1.4);
+    p.setPen(pen);
+    p.drawLine(P(5.25, 5.25), P(18.75, 18.75));
+    p.drawLine(P(18.75, 5.25), P(5.25, 18.75));
 }
 
+// The title-bar glyphs are shown at 16 px (2/3 of the grid): their straight edges sit on multiples of 1.5 units
+// plus 0.75, which are pixel centres there, so 1-pixel lines stay crisp.
 void DrawRestore(QPainter& p)
 {
-    p.drawRect(QRectF(4, 9, 11, 11));
-    Polyline(p, {P(9, 9), P(9, 4), P(20, 4), P(20, 15), P(15, 15)});
+    p.drawRect(QRectF(5.25, 9.75, 9, 9));
+    Polyline(p, {P(9.75, 9.75), P(9.75, 5.25), P(18.75, 5.25), P(18.75, 14.25), P(14.25, 14.25)});
 }
 
 void DrawResize(QPainter& p)
 {
-    // The usual corner grip: a triangle of dots pointing at the corner it drags.
+    // The usual corner grip: a triangle of dots pointing at the corner it drags, each dot two pixels square.
     const qreal r = 1.5;
-    for (const P& c : {P(19, 19), P(14, 19), P(9, 19), P(19, 14), P(14, 14), P(19, 9)})
+    for (const P& c : {P(19.5, 19.5), P(15, 19.5), P(10.5, 19.5), P(19.5, 15), P(15, 15), P(19.5, 10.5)})
         Dot(p, c, r);
 }
 
@@ -228,10 +235,10 @@ void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, QRgb ink, qrea
         DrawRestore(p);
         break;
     case Glyph::Minimize:
-        p.drawLine(P(5, 12.75), P(19, 12.75));
+        p.drawLine(P(5.25, 12.75), P(18.75, 12.75));
         break;
     case Glyph::Maximize:
-        p.drawRect(QRectF(5, 5, 14, 14));
+        p.drawRect(QRectF(5.25, 5.25, 13.5, 13.5));
         break;
     case Glyph::Resize:
         DrawResize(p);

@@ -21,6 +21,14 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A build tool has no runtime folder and needs none; the platform's note about it would only clutter build logs.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 bool Report(bool ok, const QString& what)
 {
     if (!ok)
@@ -33,6 +41,7 @@ bool Report(bool ok, const QString& what)
 int main(int argc, char** argv)
 {
     // Painting needs a GUI application object but never a display.
+    qInstallMessageHandler(QuietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -127,7 +127,10 @@ bool TNV_FileList_Obj::NV_MoveFile(const QString& SourceFile, QString& DestFile,
                                    bool IsExistsOverWrite, bool IsRecycleBin, bool IsBackup, bool IsBackupExistsRename,
                                    bool IsBackupExistsOverWrite)
 {
-    if (!exists(SourceFile) || QFileInfo(SourceFile).absoluteFilePath() == QFileInfo(DestFile).absoluteFilePath())
+    if (!exists(SourceFile))
+        return false;
+    // Replacing a file by itself and then recycling it would lose it.
+    if (!IsExistsRename && QFileInfo(SourceFile).absoluteFilePath() == QFileInfo(DestFile).absoluteFilePath())
         return false;
     const bool copied =
         IsExistsRename ? NV_CopyFile(SourceFile, DestFile) : systemCopy(SourceFile, DestFile, IsExistsOverWrite);

@@ -1,0 +1,80 @@
+// The library manager: owns the codec (with the category tree and the shared
+// package reader), the index manager, the undo store and the working lists of
+// an import or rescan, and carries out every library operation. Only one
+// operation runs at a time; the windows stop it through the four flags.
+#pragma once
+
+#include "common/IntegerList.h"
+#include "common/NV_LibraryLayout.h"
+#include "library/NV_FileList_Obj.h"
+
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class TNV_SlidoraInfo_Decode;
+class TNV_DB_Mgr;
+class TNV_Backup_FileInfoAndDB;
+class TdbfrmDataModule;
+
+class TNV_PPTFile_Mgr : public TNV_LibraryLayout
+{
+public:
+    // Loads the configuration and creates the level-1 folders. The index manager
+    // uses the given data module (or the process's one when null) and needs no
+    // connection yet.
+    explicit TNV_PPTFile_Mgr(TdbfrmDataModule* DataModule = nullptr);
+    ~TNV_PPTFile_Mgr();
+    TNV_PPTFile_Mgr(const TNV_PPTFile_Mgr&) = delete;
+    TNV_PPTFile_Mgr& operator=(const TNV_PPTFile_Mgr&) = delete;
+
+    // Clears the working lists of an import or rescan.
+    void Empty();
+
+    // Import (collect, expand folders, decode, put in place, record).
+    bool AddFileOrDir(const QString& sPath);
+    bool DirToFileList();
+    bool FileDecode();
+    bool FileCopyToPath();
+    bool FileListCopyToDB();
+
+    // Writing a classification of the rows named by SelectList.
+    bool BackupDB(const TIntegerList* SelectList);
+    bool WritePPTAndDB(const TIntegerList* SelectList, bool IsBackup, int& WriteCount);
+    bool WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount);
+
+    // Reading one level-1 folder again and bringing the index in line.
+    bool UpdateClipBinAndDB(int Level1Index);
+
+    bool ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir, int& ExportFileCount);
+    bool DeletePPTToRecycleBin(const TIntegerList* SelectList, int& DeleteCount);
+
+    TNV_SlidoraInfo_Decode* SlidoraInfoDecode() const { return FSlidoraInfoDecode.get(); }
+    TNV_DB_Mgr* DBMgr() const { return FDBMgr.get(); }
+    const std::vector<std::unique_ptr<TNV_FileList_Obj>>& FileList() const { return FFileList; }
+    const QStringList& DirList() const { return FDirList; }
+    TNV_Backup_FileInfoAndDB* Backup_PPTInfo_DBValue() const { return FBackup_PPTInfo_DBValue.get(); }
+
+    // Stop flags: set by the UI thread, polled by the operation between packages.
+    std::atomic<bool>& CopyToPathStop() { return FCopyToPathStop; }
+    std::atomic<bool>& UpdateClipBinStop() { return FUpdateClipBinStop; }
+    std::atomic<bool>& WritePPTFileStop() { return FWritePPTFileStop; }
+    std::atomic<bool>& DeletePPTFileStop() { return FDeletePPTFileStop; }
+
+private:
+    bool WritePackageAndRow(int SelectIndex, std::int32_t RowIndex, bool IsBackup);
+    bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
+    // A package can be rewritten only when it exists, is writable and not in use.
+    static bool IsWritable(const QString& FileName);
+
+    std::unique_ptr<TNV_SlidoraInfo_Decode> FSlidoraInfoDecode;
+    std::unique_ptr<TNV_DB_Mgr> FDBMgr;
+    std::vector<std::unique_ptr<TNV_FileList_Obj>> FFileList;
+    QStringList FDirList;
+    std::atomic<bool> FCopyToPathStop{false};
+    std::atomic<bool> FUpdateClipBinStop{false};
+    std::atomic<bool> FWritePPTFileStop{false};
+    std::atomic<bool> FDeletePPTFileStop{false};
+    std::unique_ptr<TNV_Backup_FileInfoAndDB> FBackup_PPTInfo_DBValue;
+};

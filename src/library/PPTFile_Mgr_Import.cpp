@@ -1,0 +1,172 @@
+// The import pipeline of TNV_PPTFile_Mgr (collect, expand folders, decode, put
+// in place, record) and the rescan that runs it over one level-1 folder.
+#include "library/NV_PPTFile_Mgr.h"
+
+#include "common/DebugMode.h"
+#include "index/NV_DB_Mgr.h"
+#include "library/NV_SlidoraInfo_Decode.h"
+#include "library/ScopedProgressTask.h"
+#include "package/NV_FileInfo_PPTX.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+
+bool TNV_PPTFile_Mgr::AddFileOrDir(const QString& sPath)
+{
+    return GuardedCall(false, [&] {
+        if (IsDir(sPath)) {
+            if (IsBackupDir(sPath))
+                return false;
+            FDirList << sPath;
+            return true;
+        }
+        if (QFileInfo(sPath).isFile() && FSlidoraInfoDecode->PPTX_FileInfo()->FileMatchesExts(sPath) &&
+            !IsTempFile(sPath)) {
+            FFileList.push_back(std::make_unique<TNV_FileList_Obj>(sPath));
+            return true;
+        }
+        return false;
+    });
+}
+
+bool TNV_PPTFile_Mgr::DirToFileList()
+{
+    return GuardedCall(false, [this] {
+        ScopedProgressTask task(static_cast<int>(FDirList.size()));
+        for (const QString& dir : std::as_const(FDirList)) {
+            if (IsBackupDir(dir)) {
+                task.Step();
+                continue;
+            }
+            if (!QFileInfo(dir).isDir())
+                return false; // a dropped path that no longer exists
+            QStringList files;
+            QDirIterator walk(dir, {QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System,
+                              QDirIterator::Subdirectories);
+            while (walk.hasNext())
+                files << walk.next();
+            ScopedProgressTask subTask(static_cast<int>(files.size()));
+            for (const QString& file : std::as_const(files)) {
+                if (!IsDir(file) && !IsBackupDir(TNV_FileList_Obj::FolderOf(file)))
+                    AddFileOrDir(file);
+                subTask.Step();
+            }
+            task.Step();
+        }
+        return true;
+    });
+}
+
+bool TNV_PPTFile_Mgr::FileDecode()
+{
+    return GuardedCall(false, [this] {
+        if (FFileList.empty())
+            return true;
+        ScopedProgressTask task(static_cast<int>(FFileList.size()));
+        for (const auto& obj : FFileList) {
+            FSlidoraInfoDecode->Empty();
+            FSlidoraInfoDecode->SetPPTFileName(obj->FileName());
+            FSlidoraInfoDecode->PPTInfoFile_Decode();
+            obj->SetLevel1Index(FSlidoraInfoDecode->Level1Index());
+            FSlidoraInfoDecode->CopyToDBFieldValue(*obj->FieldValueTag());
+            obj->SetNeedCopyPathOfLevel1();
+            task.Step();
+        }
+        return true;
+    });
+}
+
+bool TNV_PPTFile_Mgr::FileCopyToPath()
+{
+    FCopyToPathStop = false;
+    return GuardedCall(false, [this] {
+        if (FFileList.empty())
+            return true;
+        ScopedProgressTask task(static_cast<int>(FFileList.size()));
+        for (const auto& obj : FFileList) {
+            if (FCopyToPathStop) {
+                task.Step();
+                break;
+            }
+            const bool placed = obj->CopyToPath();
+            TNV_DB_FieldValue_Tag& row = *obj->FieldValueTag();
+            if (placed && IsClipBinDir(TNV_FileList_Obj::FolderOf(obj->FileName()))) {
+                row.FileName = obj->FileName();
+                row.NewFileName = obj->CopyFileName();
+            } else if (placed) {
+                row.FileName = obj->CopyFileName();
+                row.NewFileName = obj->CopyFileName();
+            } else {
+                row.FileName.clear();
+                row.NewFileName.clear();
+            }
+            row.SetPathOfFileName();
+            row.SetFileType();
+            row.SetFileExists();
+            task.Step();
+        }
+        if (FCopyToPathStop) {
+            task.StartGoingBack(static_cast<int>(FFileList.size()));
+            for (const auto& obj : FFileList) {
+                obj->UndoCopy();
+                task.BackStep();
+            }
+        }
+        for (const auto& obj : FFileList)
+            if (IsClipBinDir(TNV_FileList_Obj::FolderOf(obj->FileName())))
+                TNV_FileList_Obj::NV_DeleteBackupFile(obj->FileName(), true);
+        return true;
+    });
+}
+
+bool TNV_PPTFile_Mgr::FileListCopyToDB()
+{
+    return GuardedCall(false, [this] {
+        FDBMgr->ClearDBValue();
+        if (FFileList.empty())
+            return true;
+        ScopedProgressTask task(static_cast<int>(FFileList.size()) + 1);
+        for (const auto& obj : FFileList) {
+            TNV_DB_FieldValue_Tag* row = FDBMgr->AddItem();
+            row->Assign(obj->FieldValueTag());
+            const QDateTime now = QDateTime::currentDateTime();
+            row->ImportDateTime = now;
+            row->UpDate_DateTime_Tag = now;
+            row->IsEnabled = true;
+            row->IsDelected = false;
+            row->IsFileExists = true;
+            row->IsError = false;
+            task.Step();
+        }
+        const bool stored = FDBMgr->AddDB_PPTInfo();
+        task.Step();
+        return stored;
+    });
+}
+
+bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
+{
+    FUpdateClipBinStop = false;
+    return GuardedCall(false, [&] {
+        Empty();
+        const QString folder = GetClipBinDirOfLevel1Index(Level1Index);
+        if (folder.isEmpty())
+            return false;
+        FDirList << folder;
+        if (FUpdateClipBinStop)
+            return false;
+        ScopedProgressTask task(4);
+        using Phase = bool (TNV_PPTFile_Mgr::*)();
+        for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode,
+                                  &TNV_PPTFile_Mgr::FileCopyToPath}) {
+            if (!(this->*phase)() || FUpdateClipBinStop)
+                return false;
+            task.Step();
+        }
+        const bool stored = FileListCopyToDB();
+        if (stored)
+            task.Step();
+        return stored;
+    });
+}

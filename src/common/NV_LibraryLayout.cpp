@@ -4,6 +4,7 @@
 #include "common/AppSettings.h"
 #include "common/PathJoin.h"
 #include "common/ProgramFolder.h"
+#include "common/StrFunc_Share.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,14 +17,7 @@ QString normalisedDir(const QString& dir)
 {
     QString result = dir;
     result.replace(u'\\', u'/');
-    // Trim blanks and control characters at both ends.
-    qsizetype start = 0;
-    qsizetype end = result.size();
-    while (start < end && result[start].unicode() <= 0x20)
-        ++start;
-    while (end > start && result[end - 1].unicode() <= 0x20)
-        --end;
-    result = result.mid(start, end - start);
+    result = StrFunc_Share_Object->TrimBlanksAndControls(result);
     if (result.endsWith(u'/'))
         result.chop(1);
     return result;

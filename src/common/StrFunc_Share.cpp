@@ -138,6 +138,30 @@ int TStrFunc_Share::SplitIntegers(const QString& S, const QString& SplitText, st
     }
 }
 
+QString TStrFunc_Share::TrimBlanksAndControls(const QString& S) const
+{
+    qsizetype begin = 0;
+    qsizetype end = S.size();
+    while (begin < end && S[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && S[end - 1].unicode() <= 0x20)
+        --end;
+    return S.mid(begin, end - begin);
+}
+
+QStringList TStrFunc_Share::SplitTrimmedItems(const QString& S, const QString& SplitText) const
+{
+    QStringList pieces;
+    SplitStrings(S, SplitText, &pieces);
+    QStringList items;
+    for (const QString& piece : std::as_const(pieces)) {
+        const QString item = TrimBlanksAndControls(piece);
+        if (!item.isEmpty())
+            items << item;
+    }
+    return items;
+}
+
 QString TStrFunc_Share::StrReplace_FromTo(const QString& Str, const QString& StrFrom, const QString& StrTo) const
 {
     QStringList pieces;

@@ -26,6 +26,10 @@ public:
     int SplitStrings(const QString& S, const QString& SplitText, QStringList* Strings) const;
     int SplitIntegers(const QString& S, const QString& SplitText, std::int32_t DefaultValue,
                       TIntegerList* Integers) const;
+    // S without the blanks and control characters (code 32 and below) at either end.
+    QString TrimBlanksAndControls(const QString& S) const;
+    // SplitStrings, then every item trimmed as above, the empty ones dropped.
+    QStringList SplitTrimmedItems(const QString& S, const QString& SplitText) const;
     QString StrReplace_FromTo(const QString& Str, const QString& StrFrom, const QString& StrTo) const;
     QString Str_ZhuanYiFu(const QString& Str) const;
     QString Str_R_ZhuanYiFu(const QString& Str) const;

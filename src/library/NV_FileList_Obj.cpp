@@ -11,7 +11,10 @@
 
 TNV_FileList_Obj::TNV_FileList_Obj() : FFieldValueTag(std::make_unique<TNV_DB_FieldValue_Tag>()) {}
 
-TNV_FileList_Obj::TNV_FileList_Obj(const QString& FileName) : TNV_FileList_Obj() { FFileName = FileName; }
+TNV_FileList_Obj::TNV_FileList_Obj(const QString& FileName) : TNV_FileList_Obj()
+{
+    FFileName = FileName;
+}
 
 TNV_FileList_Obj::~TNV_FileList_Obj() = default;
 

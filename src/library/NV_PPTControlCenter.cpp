@@ -13,11 +13,17 @@ TNV_PPTControlCenter::TNV_PPTControlCenter(TdbfrmDataModule* DataModule)
 
 TNV_PPTControlCenter::~TNV_PPTControlCenter() = default;
 
-TNV_DB_Mgr* TNV_PPTControlCenter::DBMgr() const { return FPPTFileMgr->DBMgr(); }
+TNV_DB_Mgr* TNV_PPTControlCenter::DBMgr() const
+{
+    return FPPTFileMgr->DBMgr();
+}
 
 TNV_CategoryInfo_XML* TNV_PPTControlCenter::CategoryInfo_XML() const
 {
     return FPPTFileMgr->SlidoraInfoDecode()->CategoryInfo_XML();
 }
 
-TNV_SlidoraInfo_Decode* TNV_PPTControlCenter::SlidoraInfoDecode() const { return FPPTFileMgr->SlidoraInfoDecode(); }
+TNV_SlidoraInfo_Decode* TNV_PPTControlCenter::SlidoraInfoDecode() const
+{
+    return FPPTFileMgr->SlidoraInfoDecode();
+}

@@ -123,11 +123,20 @@ bool TNV_SlidoraInfo_Decode::DecodeLevel2Axis(TNV_SlidoraInfo_Decode_Item& item)
     return true;
 }
 
-bool TNV_SlidoraInfo_Decode::ZhuTi_Decode() { return DecodeLevel2Axis(*FZhuTi); }
+bool TNV_SlidoraInfo_Decode::ZhuTi_Decode()
+{
+    return DecodeLevel2Axis(*FZhuTi);
+}
 
-bool TNV_SlidoraInfo_Decode::BiaoJi_Decode() { return DecodeLevel2Axis(*FBiaoJi); }
+bool TNV_SlidoraInfo_Decode::BiaoJi_Decode()
+{
+    return DecodeLevel2Axis(*FBiaoJi);
+}
 
-bool TNV_SlidoraInfo_Decode::BeiZhu_Decode() { return true; }
+bool TNV_SlidoraInfo_Decode::BeiZhu_Decode()
+{
+    return true;
+}
 
 bool TNV_SlidoraInfo_Decode::CopyToDBFieldValue(TNV_DB_FieldValue_Tag& DBFieldValue)
 {

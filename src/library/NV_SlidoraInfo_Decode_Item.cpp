@@ -5,32 +5,9 @@
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "library/CategoryXmlNames.h"
 
-namespace {
-
-QString trimControls(const QString& entry)
-{
-    qsizetype start = 0;
-    qsizetype end = entry.size();
-    while (start < end && entry[start].unicode() <= 0x20)
-        ++start;
-    while (end > start && entry[end - 1].unicode() <= 0x20)
-        --end;
-    return entry.mid(start, end - start);
-}
-
-} // namespace
-
 QStringList SplitTrimmedEntries(const QString& text)
 {
-    QStringList entries;
-    StrFunc_Share_Object->SplitStrings(text, QString::fromLatin1(C_TextProperty_Separator), &entries);
-    QStringList kept;
-    for (const QString& entry : entries) {
-        const QString trimmed = trimControls(entry);
-        if (!trimmed.isEmpty())
-            kept << trimmed;
-    }
-    return kept;
+    return StrFunc_Share_Object->SplitTrimmedItems(text, QString::fromLatin1(C_TextProperty_Separator));
 }
 
 TNV_SlidoraInfo_Decode_Item::TNV_SlidoraInfo_Decode_Item(TNV_Level_Property_TagID Tag_ID) : FTagID(Tag_ID) {}
@@ -86,7 +63,10 @@ bool TNV_SlidoraInfo_Decode_Item::Add_LevelProperty(const TNV_Level_Property* Le
     return true;
 }
 
-void TNV_SlidoraInfo_Decode_Item::AddPlaceholder() { FCodeText.push_back(std::make_unique<TNV_Level_Property>()); }
+void TNV_SlidoraInfo_Decode_Item::AddPlaceholder()
+{
+    FCodeText.push_back(std::make_unique<TNV_Level_Property>());
+}
 
 void TNV_SlidoraInfo_Decode_Item::AddValue(const QString& sCode, const QString& sText)
 {

@@ -19,8 +19,7 @@ constexpr std::int16_t takeBackMarks = 1;
 constexpr std::int16_t settleMarks = 2;
 } // namespace
 
-bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir,
-                                     int& ExportFileCount)
+bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir, int& ExportFileCount)
 {
     FCopyToPathStop = false;
     ExportFileCount = 0;

@@ -158,8 +158,8 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
             return false;
         ScopedProgressTask task(4);
         using Phase = bool (TNV_PPTFile_Mgr::*)();
-        for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode,
-                                  &TNV_PPTFile_Mgr::FileCopyToPath}) {
+        for (const Phase phase :
+             {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode, &TNV_PPTFile_Mgr::FileCopyToPath}) {
             if (!(this->*phase)() || FUpdateClipBinStop)
                 return false;
             task.Step();

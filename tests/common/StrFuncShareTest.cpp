@@ -106,3 +106,13 @@ TEST(StrFuncShare, GeneralFormsRefuseArraysOfUnequalLength)
     EXPECT_EQ(f.Str_ZhuanYiFu_A("a%%b%sc", QStringList{"%%", "%s"}, QStringList{"%", " "}), "a%b c");
     EXPECT_EQ(f.Str_R_ZhuanYiFu_A("a%b c", QStringList{"%%", "%s"}, QStringList{"%", " "}), "a%%b%sc");
 }
+
+TEST(StrFuncShare, TrimmedItemsDropBlanksControlsAndEmpties)
+{
+    const TStrFunc_Share& f = *StrFunc_Share_Object;
+    EXPECT_EQ(f.TrimBlanksAndControls("\t a b \r\n"), "a b");
+    EXPECT_EQ(f.TrimBlanksAndControls(QString::fromUtf8("\u3000x")), QString::fromUtf8("\u3000x"))
+        << "only code 32 and below";
+    EXPECT_EQ(f.SplitTrimmedItems(";;a; b ;\x01;", ";"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(f.SplitTrimmedItems("", ";").isEmpty());
+}

@@ -55,6 +55,17 @@ signals:
     void received();
 };
 
+// Outer task 0..4 at 1 with an inner task 0..10 at 5: overall 1.5 of 4.
+void addHalfwayIntoStepTwoOfFour(TNV_ProgressMgr& mgr)
+{
+    TNV_ProgressMgr_Item* outer = mgr.AddTask();
+    outer->SetMax(4);
+    outer->SetPos(1);
+    TNV_ProgressMgr_Item* inner = mgr.AddTask();
+    inner->SetMax(10);
+    inner->SetPos(5);
+}
+
 } // namespace
 
 TEST(TaskbarProgress, RefreshSendsTheOverallPositionOverDBus)
@@ -78,12 +89,7 @@ TEST(TaskbarProgress, RefreshSendsTheOverallPositionOverDBus)
     mgr.Clear();
     mgr.NoProgress();
     mgr.SetState(ProgressStates({nvwpbsNormal}));
-    TNV_ProgressMgr_Item* outer = mgr.AddTask();
-    outer->SetMax(4);
-    outer->SetPos(1);
-    TNV_ProgressMgr_Item* inner = mgr.AddTask();
-    inner->SetMax(10);
-    inner->SetPos(5);
+    addHalfwayIntoStepTwoOfFour(mgr);
     mgr.Refresh();
     mgr.SetState(ProgressStates({nvwpbsPaused}));
     mgr.NoProgress();
@@ -110,12 +116,7 @@ TEST(TaskbarProgress, ObserversSeeHundredthsOfTheOutermostStep)
     mgr.Refresh(); // no task: nothing to report
     EXPECT_TRUE(seen.empty());
     mgr.SetState(ProgressStates({nvwpbsNormal}));
-    TNV_ProgressMgr_Item* outer = mgr.AddTask();
-    outer->SetMax(4);
-    outer->SetPos(1);
-    TNV_ProgressMgr_Item* inner = mgr.AddTask();
-    inner->SetMax(10);
-    inner->SetPos(5);
+    addHalfwayIntoStepTwoOfFour(mgr);
     mgr.Refresh();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].completed, 150u);

@@ -75,20 +75,20 @@ read_exiftool() { exiftool -r -json -Subject -Keywords -Category -Description -C
 read_cat() { find "$1" -type f -name '*.p[po][tp][xm]' -exec cat {} +; }
 
 measure_reading() {
-  local prefix=$1 folder=$2 packages ours exif cat_time
+  local label=$1 prefix=$2 folder=$3 packages ours exif cat_time
   read_cat "$folder" >/dev/null # warm the page cache for everyone alike
   packages=$("$tool" read "$folder" | sed -n 's/^packages=\([0-9]*\).*/\1/p')
   ours=$(best_of_three read_ours "$folder")
   exif=$(best_of_three read_exiftool "$folder")
   cat_time=$(best_of_three read_cat "$folder")
-  echo "# $prefix: $packages packages; ours ${ours}s, exiftool ${exif}s, cat ${cat_time}s"
+  echo "# $label: $packages packages; ours ${ours}s, exiftool ${exif}s, cat ${cat_time}s (whole runs, start-up included)"
   echo "RESULT ${prefix}read_packages_per_s=$(ratio "$packages" "$ours")"
   echo "RESULT ${prefix}read_vs_exiftool=$(ratio "$exif" "$ours")"
   echo "RESULT ${prefix}read_vs_cat=$(ratio "$ours" "$cat_time")"
 }
 
-measure_reading "" "$work/generated"
-measure_reading "corpus_" "$corpus"
+measure_reading "generated" "" "$work/generated"
+measure_reading "corpus" "corpus_" "$corpus"
 
 # Rewriting: ours (median of five), cp of the file plus sync of the copy (the
 # floor for a durable write), and Python's zipfile recompressing every entry.

@@ -32,7 +32,10 @@ void SyncFolder(const QByteArray& folder)
 
 AtomicFileReplace::AtomicFileReplace(const QString& target)
 {
-    const QFileInfo info(target);
+    // Through a symbolic link the file it names is replaced, and the link stays.
+    const QFileInfo given(target);
+    const QString canonical = given.canonicalFilePath();
+    const QFileInfo info(canonical.isEmpty() ? given.absoluteFilePath() : canonical);
     FTarget = QFile::encodeName(info.absoluteFilePath());
     FFolder = QFile::encodeName(info.absolutePath());
     FBaseName = QFile::encodeName(info.fileName());

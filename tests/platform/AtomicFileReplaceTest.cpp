@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,15 @@ TEST_F(AtomicFileReplaceTest, DropsTheNewContentUnlessCommitted)
     EXPECT_FALSE(replace.Commit());
     EXPECT_EQ(ReadAll(file), QByteArray("old content"));
     EXPECT_EQ(Entries(), QStringList({"deck.pptx"}));
+}
+
+TEST_F(AtomicFileReplaceTest, ReplacesTheFileALinkNamesAndKeepsTheLink)
+{
+    const QString link = dir.file(QStringLiteral("link.pptx"));
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(AtomicFileReplace::Replace(link, Reader("new content")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(file), QByteArray("new content"));
 }
 
 TEST_F(AtomicFileReplaceTest, RefusesAMissingTargetOrAFolder)

@@ -3,6 +3,8 @@
 // read cleanly then reads back the written texts and the same thumbnail) or
 // fail and leave the file byte-for-byte as it was.
 #include "package/NV_FileInfo_PPTX.h"
+#include "package/ZipPartReader.h"
+#include "package/ZipReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,24 @@ QString WorkFile()
     return dir->filePath(QStringLiteral("input.pptx"));
 }
 
+// The part reader and libzip must never disagree on what a part holds.
+void CompareReaders(const QString& file)
+{
+    ZipPartReader parts;
+    ZipReader archive;
+    if (!parts.Open(file) || !archive.Open(file)) {
+        return;
+    }
+    for (const char* path : {C_PPTX_CorePropertiesPath, C_PPTX_ThumbnailPath}) {
+        QByteArray ours;
+        QByteArray theirs;
+        if (parts.Extract(parts.ZipPathIndexOf(path), C_PPTX_MaxCorePropertiesSize, ours) &&
+            archive.Extract(archive.ZipPathIndexOf(path), C_PPTX_MaxCorePropertiesSize, theirs) && ours != theirs) {
+            std::abort();
+        }
+    }
+}
+
 QByteArray ReadFile(const QString& name)
 {
     QFile file(name);
@@ -45,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
     }
+    CompareReaders(file);
     TNV_FileInfo_PPTX reader;
     if (!reader.Open(file)) {
         std::abort();

@@ -4,6 +4,7 @@
 
 #include "package/CorePropertiesXml.h"
 #include "package/PackageRewriter.h"
+#include "package/ZipPartReader.h"
 #include "package/ZipReader.h"
 #include "platform/FileLockProbe.h"
 #include "platform/FileWriteAccess.h"
@@ -78,7 +79,9 @@ bool TNV_FileInfo_PPTX::ReadFileInfo()
 
 bool TNV_FileInfo_PPTX::ReadPackage()
 {
-    ZipReader archive;
+    // Reading goes straight to the two parts; the whole directory through
+    // libzip would cost more than reading every byte of a typical deck.
+    ZipPartReader archive;
     if (!archive.Open(FFileName)) {
         FIsError = true;
         return false;

@@ -1,6 +1,6 @@
-// libzip writes the new archive into an in-memory buffer (raw copies of the
-// old entries, so nothing is inflated or deflated again); the buffer then
-// streams into the durable replacement of the package file.
+// libzip builds the new archive from raw copies of the old entries (nothing
+// is inflated or deflated again) and writes it through a source of our own
+// straight into the durable replacement of the package file.
 #include "package/PackageRewriter.h"
 
 #include "package/ZipReader.h"
@@ -8,39 +8,116 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
 namespace {
 
-// The output archive and its backing buffer; the buffer outlives zip_close.
-class BufferArchive
+// libzip writes the new archive through this source straight into the
+// durable replacement of the package; nothing is buffered in memory.
+struct ReplacementOutput
+{
+    AtomicFileReplace* file = nullptr;
+    zip_error_t error;
+};
+
+zip_int64_t Fail(ReplacementOutput& output, int zipError, int systemError = 0)
+{
+    zip_error_set(&output.error, zipError, systemError);
+    return -1;
+}
+
+zip_int64_t WriteToReplacement(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    ReplacementOutput& output = *static_cast<ReplacementOutput*>(userdata);
+    AtomicFileReplace& file = *output.file;
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        // The reading commands are there because libzip insists on them;
+        // with no archive behind the source it never reads.
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // "No archive there yet": libzip then starts an empty one.
+        return Fail(output, ZIP_ER_READ, ENOENT);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&output.error, data, length);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        return file.Begin() ? 0 : Fail(output, ZIP_ER_TMPOPEN, errno);
+    case ZIP_SOURCE_WRITE:
+        if (length > static_cast<zip_uint64_t>(INT64_MAX) ||
+            !file.Write(static_cast<const char*>(data), static_cast<qint64>(length))) {
+            return Fail(output, ZIP_ER_WRITE, errno);
+        }
+        return static_cast<zip_int64_t>(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &output.error);
+        if (seek == nullptr) {
+            return -1;
+        }
+        qint64 base = 0;
+        if (seek->whence == SEEK_CUR) {
+            base = file.Position();
+        } else if (seek->whence == SEEK_END) {
+            base = file.Size();
+        } else if (seek->whence != SEEK_SET) {
+            return Fail(output, ZIP_ER_INVAL);
+        }
+        return file.Seek(base + seek->offset) ? 0 : Fail(output, ZIP_ER_INVAL);
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return file.Position();
+    case ZIP_SOURCE_COMMIT_WRITE:
+        return file.Commit() ? 0 : Fail(output, ZIP_ER_RENAME, errno);
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        file.Discard();
+        return 0;
+    case ZIP_SOURCE_REMOVE: // never: the package is replaced, not removed
+    default:
+        return Fail(output, ZIP_ER_OPNOTSUPP);
+    }
+}
+
+// The output archive; discarded (and the replacement with it) unless closed.
+class OutputArchive
 {
 public:
-    BufferArchive()
+    explicit OutputArchive(ReplacementOutput& output)
     {
         zip_error_t error;
         zip_error_init(&error);
-        FBuffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-        if (FBuffer != nullptr) {
-            zip_source_keep(FBuffer);
-            FArchive = zip_open_from_source(FBuffer, ZIP_TRUNCATE, &error);
+        zip_source_t* sink = zip_source_function_create(WriteToReplacement, &output, &error);
+        if (sink != nullptr) {
+            FArchive = zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, &error);
+            if (FArchive == nullptr) {
+                zip_source_free(sink);
+            }
         }
         zip_error_fini(&error);
     }
-    ~BufferArchive()
+    ~OutputArchive()
     {
         if (FArchive != nullptr) {
             zip_discard(FArchive);
         }
-        if (FBuffer != nullptr) {
-            zip_source_free(FBuffer);
-        }
     }
-    BufferArchive(const BufferArchive&) = delete;
-    BufferArchive& operator=(const BufferArchive&) = delete;
+    OutputArchive(const OutputArchive&) = delete;
+    OutputArchive& operator=(const OutputArchive&) = delete;
 
     zip_t* archive() const { return FArchive; }
-    zip_source_t* buffer() const { return FBuffer; }
 
-    bool Finish()
+    bool Close()
     {
         if (zip_close(FArchive) != 0) {
             return false;
@@ -50,7 +127,6 @@ public:
     }
 
 private:
-    zip_source_t* FBuffer = nullptr;
     zip_t* FArchive = nullptr;
 };
 
@@ -120,31 +196,24 @@ bool PackageRewriter::Rewrite(const ZipReader& source, const QByteArray& corePat
     if (in == nullptr) {
         return false;
     }
-    BufferArchive output;
-    zip_t* const out = output.archive();
-    if (out == nullptr || !AddCore(out, corePath, coreXml, stamp)) {
-        return false;
-    }
-    const qint64 count = source.Count();
-    for (qint64 index = 0; index < count; ++index) {
-        if (source.Path(index) == corePath) {
-            continue;
+    AtomicFileReplace replacement(target);
+    ReplacementOutput output;
+    output.file = &replacement;
+    zip_error_init(&output.error);
+    bool written = false;
+    {
+        OutputArchive archive(output);
+        zip_t* const out = archive.archive();
+        written = out != nullptr && AddCore(out, corePath, coreXml, stamp);
+        const qint64 count = source.Count();
+        for (qint64 index = 0; written && index < count; ++index) {
+            written = source.Path(index) == corePath || CopyEntry(out, in, static_cast<zip_uint64_t>(index), stamp);
         }
-        if (!CopyEntry(out, in, static_cast<zip_uint64_t>(index), stamp)) {
-            return false;
+        if (written) {
+            CopyArchiveComment(out, in);
+            written = archive.Close();
         }
     }
-    CopyArchiveComment(out, in);
-    if (!output.Finish()) {
-        return false;
-    }
-    zip_source_t* const buffer = output.buffer();
-    if (zip_source_open(buffer) != 0) {
-        return false;
-    }
-    const bool replaced = AtomicFileReplace::Replace(target, [buffer](char* chunk, qint64 size) -> qint64 {
-        return zip_source_read(buffer, chunk, static_cast<zip_uint64_t>(size));
-    });
-    zip_source_close(buffer);
-    return replaced;
+    zip_error_fini(&output.error);
+    return written;
 }

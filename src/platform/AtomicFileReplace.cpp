@@ -11,101 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr qint64 ChunkSize = 1 << 20;
-
-bool WriteAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-QByteArray HiddenTempName(const QByteArray& folder, const QByteArray& baseName)
-{
-    const quint32 salt = QRandomGenerator::global()->generate();
-    return folder + "/.~" + baseName + "." + QByteArray::number(salt, 16) + ".tmp";
-}
-
-// One temporary file: unnamed until Publish(), removed unless published.
-class TempFile
-{
-public:
-    TempFile(QByteArray folder, QByteArray baseName) : FFolder(std::move(folder)), FBaseName(std::move(baseName)) {}
-    ~TempFile()
-    {
-        if (FFd >= 0) {
-            ::close(FFd);
-        }
-        if (!FName.isEmpty()) {
-            ::unlink(FName.constData());
-        }
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool Create(mode_t mode)
-    {
-        FFd = ::open(FFolder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (FFd >= 0) {
-            return true;
-        }
-        // Some file systems have no unnamed files: fall back to a hidden name.
-        QByteArray pattern = FFolder + "/.~" + FBaseName + ".XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        FFd = ::mkostemp(buffer.data(), O_CLOEXEC);
-        if (FFd < 0) {
-            return false;
-        }
-        FName = QByteArray(buffer.data());
-        return true;
-    }
-
-    int fd() const { return FFd; }
-
-    // Gives the file a name (if it has none yet) and renames it over target.
-    bool Publish(const QByteArray& target)
-    {
-        if (FName.isEmpty()) {
-            const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(FFd);
-            for (int attempt = 0; attempt < 16 && FName.isEmpty(); ++attempt) {
-                const QByteArray name = HiddenTempName(FFolder, FBaseName);
-                if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-                    FName = name;
-                } else if (errno != EEXIST) {
-                    return false;
-                }
-            }
-            if (FName.isEmpty()) {
-                return false;
-            }
-        }
-        if (::rename(FName.constData(), target.constData()) != 0) {
-            return false;
-        }
-        FName.clear();
-        return true;
-    }
-
-private:
-    QByteArray FFolder;
-    QByteArray FBaseName;
-    QByteArray FName; // empty while unnamed or once renamed
-    int FFd = -1;
-};
+constexpr qint64 WriteBufferSize = 1 << 20;
 
 void SyncFolder(const QByteArray& folder)
 {
@@ -118,19 +30,164 @@ void SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-bool AtomicFileReplace::Replace(const QString& target, const ChunkReader& read)
+AtomicFileReplace::AtomicFileReplace(const QString& target)
 {
-    const QFileInfo info(target);
-    const QByteArray targetPath = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // Through a symbolic link the file it names is replaced, and the link stays.
+    const QFileInfo given(target);
+    const QString canonical = given.canonicalFilePath();
+    const QFileInfo info(canonical.isEmpty() ? given.absoluteFilePath() : canonical);
+    FTarget = QFile::encodeName(info.absoluteFilePath());
+    FFolder = QFile::encodeName(info.absolutePath());
+    FBaseName = QFile::encodeName(info.fileName());
+}
+
+AtomicFileReplace::~AtomicFileReplace()
+{
+    Discard();
+}
+
+bool AtomicFileReplace::Begin()
+{
+    Discard();
     struct stat original = {};
-    if (::stat(targetPath.constData(), &original) != 0 || !S_ISREG(original.st_mode)) {
+    if (::stat(FTarget.constData(), &original) != 0 || !S_ISREG(original.st_mode)) {
         return false;
     }
-    const mode_t mode = original.st_mode & 07777;
+    FMode = original.st_mode & 07777;
+    FOwner = original.st_uid;
+    FGroup = original.st_gid;
+    FFd = ::open(FFolder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (FFd < 0) {
+        // Some file systems have no unnamed files: fall back to a hidden name.
+        const QByteArray pattern = FFolder + "/.~" + FBaseName + ".XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        FFd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (FFd < 0) {
+            return false;
+        }
+        FTempName = QByteArray(name.data());
+    }
+    FPosition = 0;
+    FSize = 0;
+    FBuffer.clear();
+    FBuffer.reserve(WriteBufferSize);
+    FBufferStart = 0;
+    return true;
+}
 
-    TempFile temp(folder, QFile::encodeName(info.fileName()));
-    if (!temp.Create(S_IRUSR | S_IWUSR)) {
+bool AtomicFileReplace::Write(const char* data, qint64 size)
+{
+    if (FFd < 0 || size < 0) {
+        return false;
+    }
+    if (FPosition != FBufferStart + FBuffer.size() && !Flush()) {
+        return false;
+    }
+    if (FBuffer.isEmpty()) {
+        FBufferStart = FPosition;
+    }
+    FBuffer.append(data, size);
+    FPosition += size;
+    FSize = std::max(FSize, FPosition);
+    return FBuffer.size() < WriteBufferSize || Flush();
+}
+
+bool AtomicFileReplace::Flush()
+{
+    const char* data = FBuffer.constData();
+    qint64 size = FBuffer.size();
+    qint64 offset = FBufferStart;
+    while (size > 0) {
+        const ssize_t written = ::pwrite(FFd, data, static_cast<size_t>(size), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    FBuffer.resize(0); // keeps the allocation for the next run of writes
+    FBufferStart = FPosition;
+    return true;
+}
+
+bool AtomicFileReplace::Seek(qint64 offset)
+{
+    if (FFd < 0 || offset < 0) {
+        return false;
+    }
+    FPosition = offset;
+    return true;
+}
+
+bool AtomicFileReplace::Commit()
+{
+    if (FFd < 0) {
+        return false;
+    }
+    // The owner can only be kept by a privileged process; failing there is
+    // not a reason to give up, failing to keep the mode is.
+    if (::fchown(FFd, FOwner, FGroup) != 0) {
+        errno = 0;
+    }
+    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || ::fsync(FFd) != 0 || !Publish()) {
+        Discard();
+        return false;
+    }
+    ::close(FFd);
+    FFd = -1;
+    SyncFolder(FFolder);
+    return true;
+}
+
+bool AtomicFileReplace::Publish()
+{
+    if (FTempName.isEmpty()) {
+        const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(FFd);
+        for (int attempt = 0; attempt < 16 && FTempName.isEmpty(); ++attempt) {
+            const QByteArray name = FFolder + "/.~" + FBaseName + "." +
+                                    QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                FTempName = name;
+            } else if (errno != EEXIST) {
+                return false;
+            }
+        }
+        if (FTempName.isEmpty()) {
+            return false;
+        }
+    }
+    if (::rename(FTempName.constData(), FTarget.constData()) != 0) {
+        return false;
+    }
+    FTempName.clear();
+    return true;
+}
+
+void AtomicFileReplace::Discard()
+{
+    if (FFd >= 0) {
+        ::close(FFd);
+        FFd = -1;
+    }
+    if (!FTempName.isEmpty()) {
+        ::unlink(FTempName.constData());
+        FTempName.clear();
+    }
+    FPosition = 0;
+    FSize = 0;
+    FBuffer.clear();
+    FBufferStart = 0;
+}
+
+bool AtomicFileReplace::Replace(const QString& target, const ChunkReader& read)
+{
+    AtomicFileReplace replace(target);
+    if (!replace.Begin()) {
         return false;
     }
     std::vector<char> buffer(ChunkSize);
@@ -142,21 +199,9 @@ bool AtomicFileReplace::Replace(const QString& target, const ChunkReader& read)
         if (count == 0) {
             break;
         }
-        if (!WriteAll(temp.fd(), buffer.data(), count)) {
+        if (!replace.Write(buffer.data(), count)) {
             return false;
         }
     }
-    // The owner can only be kept by a privileged process; a failure there is
-    // not a reason to give up, the mode is.
-    if (::fchown(temp.fd(), original.st_uid, original.st_gid) != 0) {
-        errno = 0;
-    }
-    if (::fchmod(temp.fd(), mode) != 0 || ::fsync(temp.fd()) != 0) {
-        return false;
-    }
-    if (!temp.Publish(targetPath)) {
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    return replace.Commit();
 }

@@ -2,6 +2,7 @@
 // stays untouched: temporary file in the same folder, flushed, renamed over.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -13,10 +14,45 @@ public:
     // -1 on an error (which abandons the replacement).
     using ChunkReader = std::function<qint64(char* buffer, qint64 size)>;
 
-    // Writes everything `read` yields to a new file beside `target`, gives it
-    // the target's permissions (and owner, where allowed), flushes it to disk
-    // and renames it over `target`. On failure `target` is unchanged and no
-    // temporary file remains; a crash before the rename leaves no named file
-    // where the file system supports unnamed temporary files.
+    explicit AtomicFileReplace(const QString& target);
+    // Discards the new content unless Commit succeeded.
+    ~AtomicFileReplace();
+    AtomicFileReplace(const AtomicFileReplace&) = delete;
+    AtomicFileReplace& operator=(const AtomicFileReplace&) = delete;
+
+    // Creates the new file beside the target (which must be a regular file).
+    // Where the file system allows it the new file has no name until Commit,
+    // so a crash leaves nothing behind.
+    bool Begin();
+    bool Write(const char* data, qint64 size);
+    // Position for the next Write; the file may be written out of order.
+    bool Seek(qint64 offset);
+    qint64 Position() const { return FPosition; }
+    qint64 Size() const { return FSize; }
+    // Gives the new file the target's permissions (and owner, where allowed),
+    // flushes it to disk and renames it over the target.
+    bool Commit();
+    // Drops the new file; the target stays as it was.
+    void Discard();
+
+    // Begin, everything `read` yields, Commit.
     static bool Replace(const QString& target, const ChunkReader& read);
+
+private:
+    bool Flush();
+    bool Publish();
+
+    QByteArray FTarget;
+    QByteArray FFolder;
+    QByteArray FBaseName;
+    QByteArray FTempName; // empty while the file is unnamed or once renamed
+    unsigned FMode = 0;
+    unsigned FOwner = 0;
+    unsigned FGroup = 0;
+    int FFd = -1;
+    qint64 FPosition = 0;
+    qint64 FSize = 0;
+    // Consecutive writes are gathered here and written at FBufferStart.
+    QByteArray FBuffer;
+    qint64 FBufferStart = 0;
 };

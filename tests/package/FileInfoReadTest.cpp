@@ -125,6 +125,17 @@ TEST_F(FileInfoReadTest, APackageWithoutThumbnailShowsTheDefaultPicture)
     EXPECT_EQ(reader.ThumbImage(), fallback);
 }
 
+TEST_F(FileInfoReadTest, ADefaultPictureThatIsNotAJpegIsAnError)
+{
+    reader.SetThumbImageDefaultFileName(dir.write(QStringLiteral("default.jpg"), "GIF89a..."));
+    reader.SetFileName(Save(PackageBuilder::Minimal().AddCoreProperties(SampleTexts)));
+    EXPECT_FALSE(reader.ReadFileInfo());
+    EXPECT_TRUE(reader.IsError());
+    EXPECT_TRUE(reader.ThumbImage().isEmpty());
+    // The texts were read before the picture failed.
+    EXPECT_EQ(reader.GetFileInfoItems(4), SampleTexts[4]);
+}
+
 TEST_F(FileInfoReadTest, APackageWithoutAnyPictureDoesNotKeepThePreviousOne)
 {
     ASSERT_TRUE(reader.Open(Save(PackageBuilder::Minimal().AddThumbnail(), QStringLiteral("first.pptx"))));

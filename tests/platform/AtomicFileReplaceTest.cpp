@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,50 @@ TEST_F(AtomicFileReplaceTest, AFailingWriteLeavesTheFileAlone)
     EXPECT_FALSE(replaced);
     EXPECT_EQ(ReadAll(file), QByteArray("old content"));
     EXPECT_EQ(Entries(), QStringList({"deck.pptx"}));
+}
+
+// The way an archive writer works: headers patched after the data behind them.
+TEST_F(AtomicFileReplaceTest, TakesWritesOutOfOrder)
+{
+    AtomicFileReplace replace(file);
+    ASSERT_TRUE(replace.Begin());
+    ASSERT_TRUE(replace.Write("aaaa", 4));
+    ASSERT_TRUE(replace.Seek(1));
+    ASSERT_TRUE(replace.Write("b", 1));
+    EXPECT_EQ(replace.Position(), 2);
+    ASSERT_TRUE(replace.Seek(6));
+    ASSERT_TRUE(replace.Write("c", 1));
+    EXPECT_EQ(replace.Size(), 7);
+    // Nothing is visible before the commit.
+    EXPECT_EQ(ReadAll(file), QByteArray("old content"));
+    EXPECT_EQ(Entries(), QStringList({"deck.pptx"}));
+    ASSERT_TRUE(replace.Commit());
+    EXPECT_EQ(ReadAll(file), QByteArray("abaa\0\0c", 7));
+}
+
+TEST_F(AtomicFileReplaceTest, DropsTheNewContentUnlessCommitted)
+{
+    {
+        AtomicFileReplace replace(file);
+        ASSERT_TRUE(replace.Begin());
+        ASSERT_TRUE(replace.Write("new", 3));
+    }
+    AtomicFileReplace replace(file);
+    ASSERT_TRUE(replace.Begin());
+    ASSERT_TRUE(replace.Write("new", 3));
+    replace.Discard();
+    EXPECT_FALSE(replace.Commit());
+    EXPECT_EQ(ReadAll(file), QByteArray("old content"));
+    EXPECT_EQ(Entries(), QStringList({"deck.pptx"}));
+}
+
+TEST_F(AtomicFileReplaceTest, ReplacesTheFileALinkNamesAndKeepsTheLink)
+{
+    const QString link = dir.file(QStringLiteral("link.pptx"));
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(AtomicFileReplace::Replace(link, Reader("new content")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(file), QByteArray("new content"));
 }
 
 TEST_F(AtomicFileReplaceTest, RefusesAMissingTargetOrAFolder)

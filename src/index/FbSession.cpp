@@ -39,6 +39,7 @@ std::unique_ptr<TFbSession> TFbSession::Open(const TNV_DB_ConnectParams& params,
             if (create) {
                 dpb->insertString(&status, isc_dpb_set_db_charset, params.CharSet.toUtf8().constData());
                 dpb->insertInt(&status, isc_dpb_page_size, C_PageSize);
+                dpb->insertInt(&status, isc_dpb_force_write, params.ForcedWrites ? 1 : 0);
             }
             const QByteArray path = params.Database.toUtf8();
             const unsigned length = dpb->getBufferLength(&status);

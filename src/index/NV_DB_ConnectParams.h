@@ -11,6 +11,9 @@ struct TNV_DB_ConnectParams
     QString Password;
     QString CharSet = QStringLiteral("UTF8");
     int SQLDialect = 3;
+    // For a database this program creates: every page write reaches the disk
+    // before the engine goes on. Off trades safety against power loss for speed.
+    bool ForcedWrites = true;
 
     // True when Database names a file on this machine rather than a server.
     bool IsLocalFile() const;

@@ -10,8 +10,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 const char* const C_SlotColumns[7][2] = {
     {"s_level1_code", "s_level1_text"},       {"s_level2_1_code", "s_level2_1_text"},
@@ -32,33 +30,6 @@ void AddKeyPart(QString& key, const QString& part)
     key += part;
 }
 
-// Sort keys of one row, compared as the listing's ORDER BY does: star level,
-// import, last write and update time descending, then the file name ascending
-// in code-point order (the UTF-8 bytes order the same way).
-struct TSortRow
-{
-    std::int32_t Number;
-    std::int32_t XingLevel;
-    qint64 Import;
-    qint64 LastWrite;
-    qint64 Update;
-    QByteArray FileName;
-};
-
-bool ListsBefore(const TSortRow& a, const TSortRow& b)
-{
-    if (a.XingLevel != b.XingLevel)
-        return a.XingLevel > b.XingLevel;
-    if (a.Import != b.Import)
-        return a.Import > b.Import;
-    if (a.LastWrite != b.LastWrite)
-        return a.LastWrite > b.LastWrite;
-    if (a.Update != b.Update)
-        return a.Update > b.Update;
-    return a.FileName < b.FileName;
-}
-
-constexpr int C_CancelCheckEvery = 512;
 } // namespace
 
 QString TNV_DB_ListingCursor::FilterKey(const TNV_DB_FieldValue_Tag& Filter)
@@ -116,68 +87,54 @@ TNV_DB_ListingCursor::TNV_DB_ListingCursor(TNV_DB_SessionLease Lease, const TNV_
 
 TNV_DB_ListingCursor::~TNV_DB_ListingCursor()
 {
-    FRowStatement.reset();
+    FCursor.reset();
+    FStatement.reset();
     FTransaction.reset(); // rolls the read-only snapshot back before the lease goes home
 }
 
-bool TNV_DB_ListingCursor::Run(const TNV_DB_FieldValue_Tag& Filter, const std::function<bool()>& IsCancelled)
+void TNV_DB_ListingCursor::Open(const TNV_DB_FieldValue_Tag& Filter, int Skip)
 {
     try {
         FTransaction = FLease->Begin(TFbTransaction::fbtReadOnlySnapshot);
         QVariantList values;
-        // Only the sort keys are read here: ordering whole rows would make the
-        // engine sort every column, thumbnails' blob ids and long paths included.
-        const QString sql = QStringLiteral("SELECT n_number, n_xinglevel, d_importdatetime, d_lastwritetime, "
-                                           "d_update_datetime_tag, s_filename FROM PPTINFO_TABLE WHERE ") +
-                            WhereClause(Filter, values);
-        auto statement = FLease->Statement(*FTransaction, sql);
-        auto cursor = statement->Open(*FTransaction, values);
-        std::vector<TSortRow> rows;
-        while (cursor->Next()) {
-            if (rows.size() % C_CancelCheckEvery == 0 && IsCancelled())
-                return false;
-            const TFbMessage& row = cursor->Row();
-            const auto fileName = row.String(5).toUtf8();
-            rows.push_back(TSortRow{static_cast<std::int32_t>(row.Integer(0)),
-                                    static_cast<std::int32_t>(row.Integer(1)), row.DateTimeKey(2), row.DateTimeKey(3),
-                                    row.DateTimeKey(4), fileName});
+        // b_sortkey orders like the listing's ORDER BY (see the schema) and has an
+        // index, so the engine walks it and reads only the rows that are fetched.
+        // s_filename is the row's identity, so the rows are distinct as they are.
+        QString sql = QStringLiteral("SELECT t.*, i.b_thumbimage FROM PPTINFO_TABLE t "
+                                     "LEFT JOIN PPTINFO_THUMBIMAGE i ON i.n_number = t.n_number WHERE ") +
+                      WhereClause(Filter, values) + QStringLiteral("ORDER BY t.b_sortkey");
+        if (Skip > 0) {
+            sql += QStringLiteral(" OFFSET ? ROWS");
+            values << QVariant::fromValue<qint64>(Skip);
         }
-        cursor->Close();
-        std::sort(rows.begin(), rows.end(), ListsBefore);
-        FNumbers.reserve(rows.size());
-        for (const TSortRow& row : rows)
-            FNumbers.push_back(row.Number);
-        FRowStatement =
-            FLease->Statement(*FTransaction, QStringLiteral("SELECT * FROM PPTINFO_TABLE WHERE n_number = ?"));
-        return true;
+        FStatement = FLease->Statement(*FTransaction, sql);
+        FCursor = FStatement->Open(*FTransaction, values);
+        FFileName = FCursor->Row().IndexOf(QStringLiteral("s_filename"));
+        FFilePath = FCursor->Row().IndexOf(QStringLiteral("s_filepath"));
     } catch (const EFbError&) {
-        FRowStatement.reset();
+        FCursor.reset();
+        FStatement.reset();
         FTransaction.reset();
         FLease.Discard();
         throw;
     }
 }
 
-TNV_DB_ListingCursor::TRowResult TNV_DB_ListingCursor::FetchRow(int Position, const TNV_DB_FieldValue_Tag& Filter,
-                                                                const std::function<bool()>& IsCancelled,
-                                                                TNV_DB_FieldValue_Tag& Row)
+TNV_DB_ListingCursor::TRowResult TNV_DB_ListingCursor::FetchNext(const TNV_DB_FieldValue_Tag& Filter,
+                                                                 const std::function<bool()>& IsCancelled,
+                                                                 TNV_DB_FieldValue_Tag& Row)
 {
-    if (Position < 0 || Position >= RowCount() || !FRowStatement)
-        return lrrSkipped;
-    auto cursor = FRowStatement->Open(*FTransaction, {QVariant::fromValue<qint32>(FNumbers[Position])});
-    if (!cursor->Next())
-        return lrrSkipped;
-    if (Filter.IsFilterFileExists) {
-        const TFbMessage& row = cursor->Row();
-        const int fileName = row.IndexOf(QStringLiteral("s_filename"));
-        const int filePath = row.IndexOf(QStringLiteral("s_filepath"));
-        if (fileName >= 0 && filePath >= 0 &&
-            !PassesFileTests(row.String(static_cast<unsigned>(fileName)), row.String(static_cast<unsigned>(filePath))))
+    if (!FCursor || !FCursor->Next())
+        return lrrEnd;
+    if (Filter.IsFilterFileExists && FFileName >= 0 && FFilePath >= 0) {
+        const TFbMessage& row = FCursor->Row();
+        if (!PassesFileTests(row.String(static_cast<unsigned>(FFileName)),
+                             row.String(static_cast<unsigned>(FFilePath))))
             return lrrSkipped;
     }
     if (IsCancelled())
         return lrrCancelled;
-    if (!Row.CopyOfDataSet(*cursor))
+    if (!Row.CopyOfDataSet(*FCursor))
         return lrrSkipped;
     if (Filter.IsFilterComment && !Filter.IsCommentsInFilterComments(&Row.COMMENT))
         return lrrSkipped;

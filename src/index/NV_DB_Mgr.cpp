@@ -109,9 +109,10 @@ bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, 
     const auto cancelled = [&] { return !MarkIs(mark); };
     std::lock_guard listingLock(FListingLock);
     try {
+        // Rows RowFrom..RowTo, 1-based and inclusive; otherwise the whole result.
         const bool ranged = RowFrom >= 0 && RowTo >= 0 && RowFrom < RowTo;
-        const int first = ranged ? std::max(RowFrom, 1) - 1 : 0;
-        const int last = ranged ? RowTo - 1 : std::numeric_limits<int>::max() - 1;
+        const int skip = ranged ? std::max(RowFrom, 1) - 1 : 0;
+        const int pageRows = ranged ? RowTo - skip : std::numeric_limits<int>::max();
         const QString key = TNV_DB_ListingCursor::FilterKey(*FieldTagIn);
         const unsigned generation = FCallGeneration.load();
         if (!(ranged && FListing && FListing->Continues(key, RowFrom, generation))) {
@@ -126,8 +127,7 @@ bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, 
                 return true; // the statement cannot be run: an empty page
             auto listing = std::make_unique<TNV_DB_ListingCursor>(std::move(lease), *FieldTagIn, generation);
             try {
-                if (!listing->Run(*FieldTagIn, cancelled))
-                    return false;
+                listing->Open(*FieldTagIn, skip);
             } catch (const EFbError&) {
                 return true;
             }
@@ -137,15 +137,18 @@ bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, 
             FListing.reset();
             return false;
         }
-        const int end = std::min(last + 1, FListing->RowCount());
-        IsOver = first >= end;
-        for (int position = first; position < end; ++position) {
+        for (int taken = 0; taken < pageRows; ++taken) {
             if (cancelled()) {
                 FListing.reset();
                 return false;
             }
             auto row = std::make_unique<TNV_DB_FieldValue_Tag>();
-            const auto result = FListing->FetchRow(position, *FieldTagIn, cancelled, *row);
+            const auto result = FListing->FetchNext(*FieldTagIn, cancelled, *row);
+            if (result == TNV_DB_ListingCursor::lrrEnd) {
+                FListing.reset(); // the end of the result closes the query
+                return true;
+            }
+            IsOver = false;
             if (result == TNV_DB_ListingCursor::lrrCancelled) {
                 FListing.reset();
                 return false;
@@ -153,10 +156,7 @@ bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, 
             if (result == TNV_DB_ListingCursor::lrrAdded)
                 AppendRow(std::move(row));
         }
-        if (ranged && end < FListing->RowCount())
-            FListing->SetLastRowTo(RowTo); // the next page continues from here
-        else
-            FListing.reset(); // the end of the result closes the query
+        FListing->SetLastRowTo(RowTo); // the next page continues from the open cursor
         return true;
     } catch (const std::exception&) {
         FListing.reset();

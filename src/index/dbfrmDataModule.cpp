@@ -50,6 +50,7 @@ TNV_DB_ConnectParams TdbfrmDataModule::ProgramConnectParams()
         AppSettings::String(QString::fromLatin1(C_DB_SettingUserName), QString::fromLatin1(C_DB_UserName));
     params.Password =
         AppSettings::String(QString::fromLatin1(C_DB_SettingPassword), QString::fromLatin1(C_DB_Password));
+    params.ForcedWrites = AppSettings::Value(QString::fromLatin1(C_DB_SettingForcedWrites), true).toBool();
     return params;
 }
 

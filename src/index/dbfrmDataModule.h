@@ -24,6 +24,7 @@ inline constexpr const char* C_DB_FileName = "PPTFileInfo.fdb";
 inline constexpr const char* C_DB_SettingDatabase = "Database/Database";
 inline constexpr const char* C_DB_SettingUserName = "Database/UserName";
 inline constexpr const char* C_DB_SettingPassword = "Database/Password";
+inline constexpr const char* C_DB_SettingForcedWrites = "Database/ForcedWrites";
 
 // What the user is shown when the database cannot be opened.
 extern const char16_t* const C_DB_LoadFailedText;

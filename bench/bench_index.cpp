@@ -1,0 +1,218 @@
+// Index database benchmark: fills an index with generated rows (real files on
+// disk, 15 KB thumbnails) and times the writes, the first pages, paging through
+// a whole view against one streaming query, the count and a deep page.
+// Prints each figure as `RESULT <name>=<value>`. BENCH_INDEX_ROWS sets the size.
+#include "common/AppSettings.h"
+#include "common/NV_LibraryLayout.h"
+#include "common/ProgramFolder.h"
+#include "index/NV_DB_Mgr.h"
+#include "index/dbfrmDataModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& body)
+{
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Result(const char* name, double value) { std::printf("RESULT %s=%.3f\n", name, value); }
+
+QString CategoryCode(int index) { return QStringLiteral("C%1").arg(index); }
+QString CategoryText(int index) { return TNV_LibraryLayout::Level1DirName(index); }
+
+const QStringList C_Tags = {"商务", "汇报", "年终总结", "蓝色", "红色", "科技", "教育", "医疗", "扁平", "简约",
+                            "中国风", "时间轴", "流程", "对比", "数据", "地图", "团队", "计划", "营销", "培训"};
+const QStringList C_Words = {"季度汇报", "项目计划", "Business Plan", "年度总结", "产品发布", "市场分析", "Timeline",
+                             "组织结构", "SWOT分析", "财务报表"};
+
+// One generated clip: its file in a level-1 folder and its row.
+void MakeRow(int number, QRandomGenerator& random, const QByteArray& thumbnail, TNV_DB_FieldValue_Tag& row)
+{
+    const int level1 = number % C_Level1Index_Count;
+    const QString folder = TNV_LibraryLayout::GetClipBinDirOfLevel1Index(level1);
+    row.Empty();
+    row.FileName = QStringLiteral("%1/%2 %3_%4.pptx")
+                       .arg(folder, C_Words[random.bounded(C_Words.size())])
+                       .arg(random.bounded(1000))
+                       .arg(number, 6, 10, QChar(u'0'));
+    QFile file(row.FileName);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("PK");
+    file.close();
+    row.FilePath = folder;
+    row.FileType = QStringLiteral("pptx");
+    if (level1 < C_Level1Index_Other)
+        row.SetLevel1(CategoryCode(level1), CategoryText(level1), false, true);
+    row.SetLevel2(0, QStringLiteral("ZT%1").arg(random.bounded(8)), QStringLiteral("主题%1").arg(random.bounded(8)),
+                  false, false);
+    for (int slot = 1; slot < 5; ++slot)
+        if (random.bounded(2))
+            row.SetLevel2(slot, QStringLiteral("BJ%1%2").arg(slot).arg(random.bounded(3)),
+                          QStringLiteral("标记%1%2").arg(slot).arg(random.bounded(3)), false, false);
+    row.SetXingLevel(static_cast<int>(random.bounded(6)));
+    QStringList tags;
+    for (int count = random.bounded(4); count > 0; --count)
+        tags << C_Tags[random.bounded(C_Tags.size())];
+    row.SetCommentText(tags.join(u';'));
+    row.SetCreatorText(QStringLiteral("作者%1").arg(random.bounded(50)));
+    row.ThumbImage = thumbnail;
+    const QDateTime base(QDate(2023, 1, 1), QTime(8, 0));
+    row.ImportDateTime = base.addSecs(random.bounded(2 * 365 * 86400));
+    row.CreationTime = row.LastWriteTime = row.LastAccessTime = row.ImportDateTime.addSecs(-3600);
+    row.UpDate_DateTime_Tag = row.ImportDateTime;
+}
+
+TNV_DB_FieldValue_Tag CategoryView(int level1)
+{
+    TNV_DB_FieldValue_Tag filter;
+    filter.SetLevel1(CategoryCode(level1), CategoryText(level1), false, true);
+    filter.FilterFilePath = TNV_LibraryLayout::GetClipBinDirOfLevel1Index(level1);
+    filter.IsFilterFileExists = true;
+    return filter;
+}
+
+double PageMs(TNV_DB_Mgr& mgr, const TNV_DB_FieldValue_Tag& filter, int rowFrom, int rowTo)
+{
+    mgr.ClearDBValue();
+    bool isOver = false;
+    return 1000.0 * Seconds([&] {
+        mgr.NewThreadFlagGUID();
+        mgr.QueryDB_PPTInfo_Level(&filter, rowFrom, rowTo, isOver);
+    });
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = qEnvironmentVariableIsSet("BENCH_INDEX_ROWS") ? qEnvironmentVariableIntValue("BENCH_INDEX_ROWS")
+                                                                   : 100000;
+    QTemporaryDir sandbox;
+    QDir(sandbox.path()).mkpath(QStringLiteral("bin"));
+    AppSettings::SetFileOverride(sandbox.filePath(QStringLiteral("settings.ini")));
+    ProgramFolder::SetOverride(sandbox.filePath(QStringLiteral("bin")));
+    TNV_LibraryLayout::InitCreateMainPPTFilePath();
+
+    QByteArray thumbnail(15 * 1024, '\0');
+    QRandomGenerator random(4711);
+    for (char& byte : thumbnail)
+        byte = static_cast<char>(random.bounded(256));
+    thumbnail[0] = '\xFF';
+    thumbnail[1] = '\xD8';
+
+    // Writes with the default forced writes, on a sample in a database of its own.
+    const int sample = std::min(rows, 2000);
+    {
+        TdbfrmDataModule module;
+        if (!module.Connected()) {
+            std::fprintf(stderr, "%s\n", qPrintable(module.LastError()));
+            return 1;
+        }
+        TNV_DB_Mgr mgr(&module);
+        QRandomGenerator sampleRandom(17);
+        for (int number = 0; number < sample; ++number)
+            MakeRow(number, sampleRandom, thumbnail, *mgr.AddItem());
+        Result("insert_rows_per_s", sample / Seconds([&] { mgr.AddDB_PPTInfo(); }));
+        mgr.ClearDBValue();
+    }
+    for (int level1 = 0; level1 < C_Level1Index_Count; ++level1)
+        QDir(TNV_LibraryLayout::GetClipBinDirOfLevel1Index(level1)).removeRecursively();
+    TNV_LibraryLayout::InitCreateMainPPTFilePath();
+
+    // The large index is filled without forced writes, which only the power-loss
+    // safety of a benchmark's temporary file would need.
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingDatabase), sandbox.filePath(QStringLiteral("large.fdb")));
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingForcedWrites), false);
+    TdbfrmDataModule module;
+    if (!module.Connected()) {
+        std::fprintf(stderr, "%s\n", qPrintable(module.LastError()));
+        return 1;
+    }
+    TNV_DB_Mgr mgr(&module);
+
+    // Files are made outside the timed part; the writes are what is measured.
+    constexpr int C_Batch = 1000;
+    double insertSeconds = 0;
+    for (int first = 0; first < rows; first += C_Batch) {
+        mgr.ClearDBValue();
+        for (int number = first; number < std::min(rows, first + C_Batch); ++number)
+            MakeRow(number, random, thumbnail, *mgr.AddItem());
+        insertSeconds += Seconds([&] { mgr.AddDB_PPTInfo(); });
+    }
+    mgr.ClearDBValue();
+    Result("insert_rows_per_s_unforced", rows / insertSeconds);
+
+    const TNV_DB_FieldValue_Tag view = CategoryView(0);
+    PageMs(mgr, view, 1, 20); // warms the engine's page cache, as a running program has
+    Result("first_page_ms", PageMs(mgr, view, 1, 20));
+
+    TNV_DB_FieldValue_Tag filtered = CategoryView(0);
+    filtered.SetLevel2(1, QStringLiteral("BJ10"), QStringLiteral("标记10"), false, true);
+    filtered.IsFilterLevelXing = true;
+    filtered.FilterLevelXing = 3;
+    filtered.IsFilterComment = true;
+    filtered.FilterComment = QStringList{QStringLiteral("商务")};
+    Result("first_page_filtered_ms", PageMs(mgr, filtered, 1, 20));
+
+    int pagedRows = 0;
+    const double pagingSeconds = Seconds([&] {
+        mgr.ClearDBValue();
+        int rowTo = 0;
+        bool isOver = false;
+        while (!isOver) {
+            const int rowFrom = rowTo + 1;
+            rowTo += 20;
+            mgr.NewThreadFlagGUID();
+            if (!mgr.QueryDB_PPTInfo_Level(&view, rowFrom, rowTo, isOver))
+                break;
+            // The grid worker hands the thumbnail bytes on and empties them.
+            for (int index = pagedRows; index < mgr.Count(); ++index)
+                mgr.Items(index)->ThumbImage.clear();
+            pagedRows = mgr.Count();
+        }
+    });
+    int streamedRows = 0;
+    const double streamSeconds = Seconds([&] {
+        mgr.ClearDBValue();
+        bool isOver = false;
+        mgr.QueryDB_PPTInfo_Level(&view, 0, 0, isOver);
+        streamedRows = mgr.Count();
+    });
+    mgr.ClearDBValue();
+    Result("paging_all_s", pagingSeconds);
+    Result("paging_rows", pagedRows);
+    Result("stream_all_s", streamSeconds);
+    Result("stream_rows", streamedRows);
+    Result("paging_vs_stream", pagingSeconds / streamSeconds);
+
+    QList<TNV_Level_Code_Text> pairs;
+    for (int index = 0; index < C_Level1Index_Other; ++index)
+        pairs << TNV_Level_Code_Text{CategoryCode(index), CategoryText(index), false, true};
+    pairs << TNV_Level_Code_Text{};
+    std::int32_t counted = 0;
+    Result("count_ms", 1000.0 * Seconds([&] { counted = mgr.QueryDB_PPTClipCount(&pairs); }));
+    Result("count_rows", counted);
+
+    // A deep page needs a view of 80,000 rows or more: every clip.
+    TNV_DB_FieldValue_Tag everything;
+    const double page1 = PageMs(mgr, everything, 1, 20);
+    const double page4000 = PageMs(mgr, everything, 79981, 80000);
+    Result("page1_all_ms", page1);
+    Result("page4000_all_ms", page4000);
+    Result("page4000_vs_page1", page4000 / page1);
+    std::printf("goals: first_page_ms < 50, count_ms < 300, paging_vs_stream <= 1.5, page4000_vs_page1 <= 2\n");
+    return 0;
+}

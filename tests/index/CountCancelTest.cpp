@@ -1,0 +1,87 @@
+// Counting clips by category pairs, and stopping a listing or a count by
+// replacing the manager's ThreadFlagGUID.
+#include "IndexDbFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+TEST_F(IndexDbTest, CountsListableClipsOfTheGivenCategoriesAndTheBin)
+{
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("c0a.pptx"))));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("c0b.pptx"))));
+    ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("c1.pptx"))));
+    ASSERT_TRUE(Store(MakeRow(2, QStringLiteral("c2.pptx"))));
+    ASSERT_TRUE(Store(MakeRow(5, QStringLiteral("bin.pptx"))));
+    const TNV_DB_FieldValue_Tag gone = MakeRow(0, QStringLiteral("gone.pptx"));
+    ASSERT_TRUE(Store(gone));
+    QFile::remove(gone.FileName);
+    const TNV_DB_FieldValue_Tag marked = MakeRow(1, QStringLiteral("marked.pptx"));
+    ASSERT_TRUE(Store(marked));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, marked.FileName));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("~$lock.pptx"))));
+
+    auto pair = [](int index) { return TNV_Level_Code_Text{CategoryCode(index), CategoryText(index), false, true}; };
+    const QList<TNV_Level_Code_Text> all = {pair(0), pair(1), pair(2), pair(3), pair(4), TNV_Level_Code_Text{}};
+    Mgr->AddItem();
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&all), 5);
+    EXPECT_EQ(Mgr->Count(), 0); // the count clears the current rows
+
+    const QList<TNV_Level_Code_Text> firstTwo = {pair(0), pair(1)};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&firstTwo), 3);
+    // Codes and texts are tested each against its own list.
+    const QList<TNV_Level_Code_Text> crossed = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(1)},
+                                                TNV_Level_Code_Text{CategoryCode(1), CategoryText(0)}};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&crossed), 3);
+    const QList<TNV_Level_Code_Text> none;
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&none), 0);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(nullptr), 0);
+}
+
+TEST_F(IndexDbTest, ARenewedMarkMakesTheRunningCountReturnMinusOne)
+{
+    Mgr->ClearDBValue();
+    for (int index = 0; index < 400; ++index) {
+        const TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("n%1.pptx").arg(index));
+        Mgr->AddItem()->Assign(&row);
+    }
+    ASSERT_TRUE(Mgr->AddDB_PPTInfo());
+    const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
+    // The count lets the event loop run between rows; an event queued now renews the mark then.
+    QTimer::singleShot(0, [this] { Mgr->NewThreadFlagGUID(); });
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), -1);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 400);
+}
+
+TEST_F(IndexDbTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
+{
+    Mgr->ClearDBValue();
+    constexpr int rows = 1000;
+    for (int index = 0; index < rows; ++index) {
+        const TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("s%1.pptx").arg(index));
+        Mgr->AddItem()->Assign(&row);
+    }
+    ASSERT_TRUE(Mgr->AddDB_PPTInfo());
+    Mgr->ClearDBValue();
+    const TNV_DB_FieldValue_Tag filter = CategoryFilter(0);
+
+    std::atomic<bool> stop{false};
+    std::thread renewer([&] {
+        while (!stop.load() && Mgr->Count() < 5)
+            std::this_thread::yield();
+        Mgr->NewThreadFlagGUID();
+    });
+    bool isOver = false;
+    const bool result = Mgr->QueryDB_PPTInfo_Level(&filter, 0, 0, isOver);
+    stop = true;
+    renewer.join();
+    EXPECT_FALSE(result);
+    EXPECT_GE(Mgr->Count(), 5);
+    EXPECT_LT(Mgr->Count(), rows);
+    for (int index = 0; index < Mgr->Count(); ++index)
+        ASSERT_NE(Mgr->Items(index), nullptr);
+}

@@ -1,0 +1,196 @@
+// Writing rows through ADDDATA_PPTINFO (insert, update in place, follow a move)
+// and the two-phase delete marks of WRITEDATA_DELETEFLAG.
+#include "IndexDbFixture.h"
+
+#include "common/NV_LibraryLayout.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST_F(IndexDbTest, EveryFieldSurvivesTheRoundTrip)
+{
+    TNV_DB_FieldValue_Tag row = MakeRow(1, QStringLiteral("全部 it's; fields 😀.pptx"), 4);
+    for (int slot = 0; slot < 5; ++slot)
+        row.SetLevel2(slot, QStringLiteral("C%1'").arg(slot), QStringLiteral("文本%1;").arg(slot), false, false);
+    row.SetCommentText(QStringLiteral("红色; it's ;x"));
+    row.SetCreatorText(QStringLiteral("张三;O'Brien"));
+    row.ThumbImage = QByteArray(15 * 1024, '\xD8');
+    row.ThumbImage[0] = '\xFF';
+    row.ImportDateTime = QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9, 120));
+    row.CreationTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+    row.LastWriteTime = QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6));
+    row.LastAccessTime = QDateTime(QDate(2022, 3, 4), QTime(5, 6, 7));
+    row.UpDate_DateTime_Tag = QDateTime(QDate(2024, 4, 5), QTime(6, 7, 8));
+    ASSERT_TRUE(Store(row));
+
+    TNV_DB_FieldValue_Tag filter = CategoryFilter(1);
+    ASSERT_EQ(ListNames(filter).size(), 1);
+    const TNV_DB_FieldValue_Tag* read = Mgr->Items(0);
+    EXPECT_GT(read->Number, 0);
+    EXPECT_EQ(read->FileName, row.FileName);
+    EXPECT_TRUE(read->NewFileName.isEmpty());
+    EXPECT_EQ(read->FilePath, row.FilePath);
+    EXPECT_EQ(read->FileType, QStringLiteral("pptx"));
+    EXPECT_EQ(read->Level1.Code, row.Level1.Code);
+    EXPECT_EQ(read->Level1.Text, row.Level1.Text);
+    for (size_t slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(read->Level2[slot].Code, row.Level2[slot].Code) << slot;
+        EXPECT_EQ(read->Level2[slot].Text, row.Level2[slot].Text) << slot;
+    }
+    EXPECT_EQ(read->XingLevel, 4);
+    EXPECT_EQ(read->CommentText(), QStringLiteral("红色;it's;x"));
+    EXPECT_EQ(read->CreatorText(), QStringLiteral("张三;O'Brien"));
+    EXPECT_EQ(read->ThumbImage, row.ThumbImage);
+    EXPECT_EQ(read->ImportDateTime, row.ImportDateTime);
+    EXPECT_EQ(read->CreationTime, row.CreationTime);
+    EXPECT_EQ(read->LastWriteTime, row.LastWriteTime);
+    EXPECT_EQ(read->LastAccessTime, row.LastAccessTime);
+    EXPECT_EQ(read->UpDate_DateTime_Tag, row.UpDate_DateTime_Tag);
+    EXPECT_TRUE(read->IsEnabled);
+    EXPECT_FALSE(read->IsDelected);
+    EXPECT_TRUE(read->IsFileExists);
+    EXPECT_FALSE(read->IsError);
+}
+
+TEST_F(IndexDbTest, AnEmptyThumbnailAndEmptyListsStayEmpty)
+{
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("bare.pptx"))));
+    ASSERT_EQ(ListNames(CategoryFilter(0)).size(), 1);
+    EXPECT_TRUE(Mgr->Items(0)->ThumbImage.isEmpty());
+    EXPECT_TRUE(Mgr->Items(0)->COMMENT.isEmpty());
+    EXPECT_TRUE(Mgr->Items(0)->CREATOR.isEmpty());
+}
+
+TEST_F(IndexDbTest, StoringTheSameNameAgainUpdatesTheRowAndAddsNone)
+{
+    TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("same.pptx"), 1);
+    ASSERT_TRUE(Store(row));
+    row.SetXingLevel(5);
+    row.NewFileName = row.FileName;
+    ASSERT_TRUE(Store(row));
+    ASSERT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("same.pptx")});
+    EXPECT_EQ(Mgr->Items(0)->XingLevel, 5);
+}
+
+TEST_F(IndexDbTest, AMovedPackageTakesItsRowAlong)
+{
+    TNV_DB_FieldValue_Tag row = MakeRow(5, QStringLiteral("moving.pptx"));
+    ASSERT_TRUE(Store(row));
+    const int number = [&] {
+        ListNames(CategoryFilter(5));
+        return Mgr->Items(0)->Number;
+    }();
+    // Classified: the file now lies in category 2's folder.
+    const QString moved = MakePackage(2, QStringLiteral("moving.pptx"));
+    QFile::remove(row.FileName);
+    row.NewFileName = moved;
+    row.SetPathOfFileName();
+    row.SetLevel1(CategoryCode(2), CategoryText(2), false, true);
+    ASSERT_TRUE(Store(row));
+    EXPECT_TRUE(ListNames(CategoryFilter(5)).isEmpty());
+    ASSERT_EQ(ListNames(CategoryFilter(2)), QStringList{QStringLiteral("moving.pptx")});
+    EXPECT_EQ(Mgr->Items(0)->FileName, moved);
+    EXPECT_EQ(Mgr->Items(0)->Number, number);
+}
+
+TEST_F(IndexDbTest, AMoveOntoAStaleRowReplacesIt)
+{
+    TNV_DB_FieldValue_Tag stale = MakeRow(2, QStringLiteral("target.pptx"), 1);
+    TNV_DB_FieldValue_Tag row = MakeRow(5, QStringLiteral("source.pptx"), 3);
+    ASSERT_TRUE(Store(stale));
+    ASSERT_TRUE(Store(row));
+    row.NewFileName = stale.FileName;
+    row.SetPathOfFileName();
+    row.SetLevel1(CategoryCode(2), CategoryText(2), false, true);
+    ASSERT_TRUE(Store(row));
+    ASSERT_EQ(ListNames(CategoryFilter(2)), QStringList{QStringLiteral("target.pptx")});
+    EXPECT_EQ(Mgr->Items(0)->XingLevel, 3);
+}
+
+TEST_F(IndexDbTest, ARowWhoseFileIsGoneIsNotWritten)
+{
+    TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("vanished.pptx"));
+    QFile::remove(row.FileName);
+    EXPECT_TRUE(Store(row)); // refused binding still reports success
+    EXPECT_TRUE(ListNames(CategoryFilter(0)).isEmpty());
+}
+
+TEST_F(IndexDbTest, BatchWriteStoresEveryRowWithAFileAndSkipsTheOthers)
+{
+    Mgr->ClearDBValue();
+    EXPECT_TRUE(Mgr->AddDB_PPTInfo()); // nothing to write
+    for (int index = 0; index < 300; ++index) {
+        const TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("batch%1.pptx").arg(index, 3, 10, QChar(u'0')));
+        Mgr->AddItem()->Assign(&row);
+    }
+    Mgr->AddItem()->FileName = Temp->file(QStringLiteral("nowhere.pptx"));
+    EXPECT_TRUE(Mgr->AddDB_PPTInfo());
+    EXPECT_EQ(ListNames(CategoryFilter(0)).size(), 300);
+}
+
+TEST_F(IndexDbTest, ABatchRowThatFailsIsReportedAndEarlierRowsStay)
+{
+    Mgr->ClearDBValue();
+    const TNV_DB_FieldValue_Tag first = MakeRow(0, QStringLiteral("first.pptx"));
+    Mgr->AddItem()->Assign(&first);
+    TNV_DB_FieldValue_Tag tooLong = MakeRow(0, QStringLiteral("second.pptx"));
+    tooLong.Level1.Text = QString(500, u'x'); // longer than its column
+    Mgr->AddItem()->Assign(&tooLong);
+    EXPECT_THROW(Mgr->AddDB_PPTInfo(), ENV_DB_Error);
+    EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("first.pptx")});
+    EXPECT_FALSE(Mgr->AddDB_PPTInfo(&tooLong));
+}
+
+struct DeleteCase
+{
+    const char* Name;
+    std::vector<int> Modes; // after the mode 0 mark of "b.pptx"
+    bool Listed;
+};
+
+class DeleteMarks : public IndexDbTest, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+TEST_P(DeleteMarks, TwoPhaseDelete)
+{
+    const TNV_DB_FieldValue_Tag a = MakeRow(0, QStringLiteral("a.pptx"));
+    const TNV_DB_FieldValue_Tag b = MakeRow(0, QStringLiteral("b.pptx"));
+    ASSERT_TRUE(Store(a));
+    ASSERT_TRUE(Store(b));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(2, QString())); // settles nothing: no marks yet
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, b.FileName));
+    EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("a.pptx")});
+    for (int mode : GetParam().Modes)
+        ASSERT_TRUE(Mgr->Delete_PPTInfo(static_cast<std::int16_t>(mode), QString()));
+    const QStringList expected = GetParam().Listed ? QStringList{QStringLiteral("a.pptx"), QStringLiteral("b.pptx")}
+                                                   : QStringList{QStringLiteral("a.pptx")};
+    EXPECT_EQ(ListNames(CategoryFilter(0)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DeleteMarks,
+                         ::testing::Values(DeleteCase{"MarkOnly", {}, false}, DeleteCase{"Restore", {1}, true},
+                                           DeleteCase{"Settle", {2}, false},
+                                           DeleteCase{"SettleThenRestore", {2, 1}, false},
+                                           DeleteCase{"RestoreThenSettle", {1, 2}, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(IndexDbTest, ASettledRowCanBeImportedAgain)
+{
+    const TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("again.pptx"));
+    ASSERT_TRUE(Store(row));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, row.FileName));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(2, QString()));
+    ASSERT_TRUE(Store(row));
+    EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("again.pptx")});
+}
+
+TEST_F(IndexDbTest, MarkingANameWithQuotesAffectsOnlyThatRow)
+{
+    const TNV_DB_FieldValue_Tag quoted = MakeRow(0, QStringLiteral("x' OR '1'='1.pptx"));
+    const TNV_DB_FieldValue_Tag other = MakeRow(0, QStringLiteral("other.pptx"));
+    ASSERT_TRUE(Store(quoted));
+    ASSERT_TRUE(Store(other));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, quoted.FileName));
+    EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("other.pptx")});
+}

@@ -2,6 +2,7 @@
 // slider, multiple selection, and events that report cell and slider activity.
 #pragma once
 
+#include "common/IntegerList.h"
 #include "controls/NV_GridTypes.h"
 #include "controls/NV_ImageGrids_Item_ThumbnailXing.h"
 
@@ -15,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-class TIntegerList;
+
 
 using TNV_ImageGrids_Item_MouseEvent = std::function<bool(class TNV_ImageGrids* Sender, const QRect& Cell_Rect,
                                                           int Index, int Msg, int X, int Y, TShiftState Shift)>;

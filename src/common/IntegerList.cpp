@@ -21,7 +21,10 @@ bool TIntegerListEnumerator::MoveNext()
     return true;
 }
 
-std::int32_t TIntegerListEnumerator::Current() const { return FList.Get(FIndex); }
+std::int32_t TIntegerListEnumerator::Current() const
+{
+    return FList.Get(FIndex);
+}
 
 TIntegerList::TIntegerList(std::initializer_list<std::int32_t> items)
 {
@@ -91,9 +94,15 @@ std::int32_t TIntegerList::Extract(std::int32_t Item)
     return Item;
 }
 
-std::int32_t TIntegerList::First() const { return Get(0); }
+std::int32_t TIntegerList::First() const
+{
+    return Get(0);
+}
 
-std::int32_t TIntegerList::Last() const { return Get(FCount - 1); }
+std::int32_t TIntegerList::Last() const
+{
+    return Get(FCount - 1);
+}
 
 std::int32_t TIntegerList::Get(int Index) const
 {
@@ -165,7 +174,8 @@ void TIntegerList::Pack()
     DeleteWhere([](std::int32_t item) { return item == 0; });
 }
 
-template <typename Predicate> void TIntegerList::DeleteWhere(Predicate shouldDelete)
+template <typename Predicate>
+void TIntegerList::DeleteWhere(Predicate shouldDelete)
 {
     // One compaction pass; deletions are reported from the end, as deleting
     // item by item from the end would report them.
@@ -183,7 +193,10 @@ template <typename Predicate> void TIntegerList::DeleteWhere(Predicate shouldDel
         Notify(*it, TListNotification::lnDeleted);
 }
 
-void TIntegerList::Sort() { std::sort(FList.begin(), FList.begin() + FCount); }
+void TIntegerList::Sort()
+{
+    std::sort(FList.begin(), FList.begin() + FCount);
+}
 
 void TIntegerList::SetCapacity(int NewCapacity)
 {
@@ -212,8 +225,7 @@ bool TIntegerList::operator==(const TIntegerList& other) const
     return std::equal(begin(), end(), other.begin(), other.end());
 }
 
-void TIntegerList::Assign(const TIntegerList& ListA, TIntegerListAssignOp AOperator,
-                          const TIntegerList* ListB)
+void TIntegerList::Assign(const TIntegerList& ListA, TIntegerListAssignOp AOperator, const TIntegerList* ListB)
 {
     // Work on a copy of the operand so that assigning a list to itself is safe,
     // and test membership through hash sets so that large selections stay linear.

@@ -85,7 +85,8 @@ protected:
     [[noreturn]] virtual void Error(const char* Msg, int Data) const;
 
 private:
-    template <typename Predicate> void DeleteWhere(Predicate shouldDelete);
+    template <typename Predicate>
+    void DeleteWhere(Predicate shouldDelete);
 
     std::vector<std::int32_t> FList; // size() is the capacity
     int FCount = 0;

@@ -99,9 +99,15 @@ bool TNV_LibraryLayout::MatchesLevel1Dir(const QString& Dir, bool backup)
     return false;
 }
 
-bool TNV_LibraryLayout::IsClipBinDir(const QString& Dir) { return MatchesLevel1Dir(Dir, false); }
+bool TNV_LibraryLayout::IsClipBinDir(const QString& Dir)
+{
+    return MatchesLevel1Dir(Dir, false);
+}
 
-bool TNV_LibraryLayout::IsBackupDir(const QString& Dir) { return MatchesLevel1Dir(Dir, true); }
+bool TNV_LibraryLayout::IsBackupDir(const QString& Dir)
+{
+    return MatchesLevel1Dir(Dir, true);
+}
 
 bool TNV_LibraryLayout::IsTempFile(const QString& sFile)
 {
@@ -125,6 +131,6 @@ QString TNV_LibraryLayout::GetBackupDirOfFile(const QString& SourceFile)
 
 QString TNV_LibraryLayout::GetBackupFileName(const QString& SourceFile)
 {
-    return GetBackupDirOfFile(SourceFile) + u'/' + fileNamePart(SourceFile) + u'.'
-           + QString::fromLatin1(C_MainPPTFileBackupExt);
+    return GetBackupDirOfFile(SourceFile) + u'/' + fileNamePart(SourceFile) + u'.' +
+           QString::fromLatin1(C_MainPPTFileBackupExt);
 }

@@ -5,8 +5,8 @@ namespace {
 
 bool isAbsoluteName(const QString& name)
 {
-    return name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(QLatin1String("://"))
-           || (name.size() >= 3 && name[1] == u':' && (name[2] == u'\\' || name[2] == u'/'));
+    return name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(QLatin1String("://")) ||
+           (name.size() >= 3 && name[1] == u':' && (name[2] == u'\\' || name[2] == u'/'));
 }
 
 } // namespace

@@ -15,7 +15,10 @@ TStrFunc_Share_TStrings* const StrFunc_Share_Object = &strFuncShareInstance;
 
 namespace {
 
-char16_t foldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+char16_t foldAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
 
 // 0-based index of needle in haystack from `from`, ASCII letters folded; -1 if none.
 qsizetype indexOfAscii(QStringView haystack, QStringView needle, qsizetype from = 0)

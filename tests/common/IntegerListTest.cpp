@@ -7,7 +7,10 @@
 
 namespace {
 
-std::vector<int> items(const TIntegerList& list) { return {list.begin(), list.end()}; }
+std::vector<int> items(const TIntegerList& list)
+{
+    return {list.begin(), list.end()};
+}
 
 class RecordingList : public TIntegerList
 {
@@ -37,7 +40,8 @@ TEST(IntegerList, CapacityGrowsInTheDocumentedSteps)
 TEST(IntegerList, BadIndexesRaiseListErrorsNamingTheValue)
 {
     TIntegerList list{1, 2, 3};
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* message;
     };
@@ -131,7 +135,8 @@ TEST(IntegerList, NotifyReportsAddsExtractsAndDeletes)
     EXPECT_EQ(list.events, expected);
 }
 
-struct AssignCase {
+struct AssignCase
+{
     TIntegerListAssignOp op;
     std::vector<int> dest, source, expected;
 };

@@ -52,7 +52,8 @@ TEST_F(LibraryLayout, InitCreatesTheRootAndSixLevel1FoldersInOrder)
     configure(tmp.file("clips"));
     TNV_LibraryLayout::InitCreateMainPPTFilePath();
     const QString root = tmp.file("clips/") + libraryName;
-    const QStringList expected = {"PPT主题模板", "PPT逻辑图示", "PPT数据图表", "PPT表格甘特", "PPT演示作品", "暂待整理PPT"};
+    const QStringList expected = {"PPT主题模板", "PPT逻辑图示", "PPT数据图表",
+                                  "PPT表格甘特", "PPT演示作品", "暂待整理PPT"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(TNV_LibraryLayout::GetClipBinDirOfLevel1Index(i), root + "/" + expected[i]);
         EXPECT_TRUE(QFileInfo(root + "/" + expected[i]).isDir()) << i;
@@ -64,7 +65,8 @@ TEST_F(LibraryLayout, InitCreatesTheRootAndSixLevel1FoldersInOrder)
 TEST_F(LibraryLayout, Level1AndBackupFolderTestsAreExact)
 {
     const QString root = defaultRoot();
-    struct Case {
+    struct Case
+    {
         QString dir;
         bool clipBin, backup;
     };

@@ -4,7 +4,8 @@
 
 TEST(PathJoin, JoinsFoldersAndNamesLikeTheLibraryExpects)
 {
-    struct Case {
+    struct Case
+    {
         QString folder, name, expected;
     };
     const Case cases[] = {

@@ -75,12 +75,13 @@ TEST(StrFuncShare, ReplaceIsAsciiCaseInsensitiveAndLeftToRight)
 TEST(StrFuncShare, UnescapingTurnsTheThreeEscapesIntoPlainText)
 {
     const TStrFunc_Share& f = *StrFunc_Share_Object;
-    struct Case {
+    struct Case
+    {
         QString escaped, plain;
     };
     const Case cases[] = {
-        {"a\\\\b", "a\\b"},      {"a\\nb", "a\r\nb"},       {"a\\Nb", "a\r\nb"},  {"a\\tb", "a\tb"},
-        {"a\\Tb", "a\tb"},       {"\\\\n", "\\n"},          {"a\\qb", "a\\qb"},   {"", ""},
+        {"a\\\\b", "a\\b"},      {"a\\nb", "a\r\nb"}, {"a\\Nb", "a\r\nb"}, {"a\\tb", "a\tb"},
+        {"a\\Tb", "a\tb"},       {"\\\\n", "\\n"},    {"a\\qb", "a\\qb"},  {"", ""},
         {"x\\\\\\ty", "x\\\ty"},
     };
     for (const Case& c : cases)
@@ -91,9 +92,9 @@ TEST(StrFuncShare, EscapingThenUnescapingGivesTheTextBack)
 {
     const TStrFunc_Share& f = *StrFunc_Share_Object;
     EXPECT_EQ(f.Str_R_ZhuanYiFu("a\\b\r\nc\td"), "a\\\\b\\nc\\td");
-    const QString texts[] = {"plain",        "back\\slash", "line\r\nbreak", "lone\rcr",  "lone\nlf",
-                             "tab\there",    "\\n literal", "\\\\",          "mixed\\\r\n\t\\t",
-                             QString::fromUtf8("主题\\分类\r\n")};
+    const QString texts[] = {
+        "plain",     "back\\slash", "line\r\nbreak", "lone\rcr",         "lone\nlf",
+        "tab\there", "\\n literal", "\\\\",          "mixed\\\r\n\t\\t", QString::fromUtf8("主题\\分类\r\n")};
     for (const QString& text : texts)
         EXPECT_EQ(f.Str_ZhuanYiFu(f.Str_R_ZhuanYiFu(text)), text) << text.toStdString();
 }

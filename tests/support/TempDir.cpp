@@ -12,7 +12,10 @@ TempDir::TempDir()
         throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempDir::file(const QString& relative) const { return FDir.filePath(relative); }
+QString TempDir::file(const QString& relative) const
+{
+    return FDir.filePath(relative);
+}
 
 QString TempDir::write(const QString& relative, const QByteArray& bytes) const
 {

@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -20,6 +21,8 @@ void SlidoraTestEnvironment::SetUp()
     QDir(sandbox->path()).mkpath(QStringLiteral("bin"));
     AppSettings::SetFileOverride(sandbox->filePath(QStringLiteral("settings.ini")));
     ProgramFolder::SetOverride(sandbox->filePath(QStringLiteral("bin")));
+    // The trash of the tests lives in the sandbox, never in the user's own.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox->filePath(QStringLiteral("data"))));
 }
 
 void SlidoraTestEnvironment::TearDown()
@@ -29,7 +32,10 @@ void SlidoraTestEnvironment::TearDown()
     sandbox.reset();
 }
 
-QString SourceDir() { return QStringLiteral(SLIDORA_SOURCE_DIR); }
+QString SourceDir()
+{
+    return QStringLiteral(SLIDORA_SOURCE_DIR);
+}
 
 QString CorpusDir()
 {
@@ -37,4 +43,7 @@ QString CorpusDir()
     return QDir(dir).exists() ? dir : QString();
 }
 
-QString BuildBinDir() { return QStringLiteral(SLIDORA_BIN_DIR); }
+QString BuildBinDir()
+{
+    return QStringLiteral(SLIDORA_BIN_DIR);
+}

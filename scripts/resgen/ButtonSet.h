@@ -1,0 +1,33 @@
+// ButtonSet: the 21 configured image buttons, each rendered in its four states at the size its window shows it.
+#pragma once
+
+#include "Glyphs.h"
+
+#include <QImage>
+#include <QString>
+#include <span>
+
+class QDir;
+
+// How a button carries its glyph: bare on the window, on a filled tile, or as a star that lights up.
+enum class ButtonLook { Bare, Tile, Star };
+
+enum class ButtonState { Normal, Enter, Down, Disabled };
+
+struct ButtonSpec
+{
+    const char* Key;
+    int Size;
+    ButtonLook Look;
+    Glyph Shape;
+};
+
+class ButtonSet
+{
+public:
+    static std::span<const ButtonSpec> Specs();
+    static QString StateName(ButtonState state);
+    static QImage Render(const ButtonSpec& spec, ButtonState state);
+    // Writes <Key>_<State>.png for every button into the folder; false when any file could not be written.
+    static bool WriteAll(const QDir& folder);
+};

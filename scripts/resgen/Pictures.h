@@ -1,0 +1,15 @@
+// Pictures: the still pictures beside the buttons: the grid's star pair, the window shadow and the default thumbnail.
+#pragma once
+
+#include <QImage>
+
+class Pictures
+{
+public:
+    // One star of the thumbnail grid's rating row; lit stars are filled with the accent colour.
+    static QImage GridStar(bool lit);
+    // Soft black shadow that fades out towards every edge; the window stretches it over its shadow band.
+    static QImage WindowShadow();
+    // A neutral slide sketch shown for packages that carry no thumbnail.
+    static QImage NoThumbnail();
+};

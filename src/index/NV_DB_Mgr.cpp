@@ -1,0 +1,325 @@
+// The index manager's queries and writes. Every value reaches the engine as a
+// bound parameter; each call borrows an attachment of its own from the data
+// module, so a listing on a worker and a count or write elsewhere never share one.
+#include "index/NV_DB_Mgr.h"
+
+#include "common/NV_LibraryLayout.h"
+#include "index/FbClient.h"
+#include "index/FbCursor.h"
+#include "index/FbSession.h"
+#include "index/NV_DB_ListingCursor.h"
+#include "index/dbfrmDataModule.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+
+#include <limits>
+
+namespace {
+const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const C_DeleteFlagCall = "EXECUTE PROCEDURE WRITEDATA_DELETEFLAG(?, ?)";
+// Rows per commit of a batch write: a crash loses at most the open chunk, and
+// what is committed is whole rows.
+constexpr size_t C_RowsPerCommit = 256;
+// The count lets the user interface run this often while it tests files.
+constexpr int C_CountEventsEvery = 64;
+} // namespace
+
+TNV_DB_Mgr::TNV_DB_Mgr(TdbfrmDataModule* DataModule) : FDataModule(DataModule), FThreadFlagGUID(QUuid::createUuid()) {}
+
+TNV_DB_Mgr::~TNV_DB_Mgr()
+{
+    std::lock_guard lock(FListingLock);
+    FListing.reset();
+}
+
+TdbfrmDataModule* TNV_DB_Mgr::DataModule() const
+{
+    return FDataModule ? FDataModule : dbfrmDataModule;
+}
+
+int TNV_DB_Mgr::Count() const
+{
+    std::lock_guard lock(FValueLock);
+    return static_cast<int>(FDBValue.size());
+}
+
+TNV_DB_FieldValue_Tag* TNV_DB_Mgr::Items(int Index) const
+{
+    std::lock_guard lock(FValueLock);
+    if (Index < 0 || Index >= static_cast<int>(FDBValue.size()))
+        return nullptr;
+    return FDBValue[static_cast<size_t>(Index)].get();
+}
+
+TNV_DB_FieldValue_Tag* TNV_DB_Mgr::AddItem()
+{
+    auto row = std::make_unique<TNV_DB_FieldValue_Tag>();
+    TNV_DB_FieldValue_Tag* result = row.get();
+    AppendRow(std::move(row));
+    return result;
+}
+
+void TNV_DB_Mgr::AppendRow(std::unique_ptr<TNV_DB_FieldValue_Tag> Row)
+{
+    std::lock_guard lock(FValueLock);
+    FDBValue.push_back(std::move(Row));
+}
+
+void TNV_DB_Mgr::ClearDBValue()
+{
+    std::vector<std::unique_ptr<TNV_DB_FieldValue_Tag>> old;
+    {
+        std::lock_guard lock(FValueLock);
+        old.swap(FDBValue);
+    }
+}
+
+QUuid TNV_DB_Mgr::ThreadFlagGUID() const
+{
+    std::lock_guard lock(FMarkLock);
+    return FThreadFlagGUID;
+}
+
+void TNV_DB_Mgr::SetThreadFlagGUID(const QUuid& Value)
+{
+    std::lock_guard lock(FMarkLock);
+    FThreadFlagGUID = Value;
+}
+
+void TNV_DB_Mgr::NewThreadFlagGUID()
+{
+    SetThreadFlagGUID(QUuid::createUuid());
+}
+
+bool TNV_DB_Mgr::MarkIs(const QUuid& Mark) const
+{
+    return ThreadFlagGUID() == Mark;
+}
+
+bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, int RowFrom, int RowTo, bool& IsOver)
+{
+    IsOver = true;
+    const QUuid mark = ThreadFlagGUID();
+    if (!FieldTagIn)
+        return false;
+    const auto cancelled = [&] { return !MarkIs(mark); };
+    std::lock_guard listingLock(FListingLock);
+    try {
+        const bool ranged = RowFrom >= 0 && RowTo >= 0 && RowFrom < RowTo;
+        const int first = ranged ? std::max(RowFrom, 1) - 1 : 0;
+        const int last = ranged ? RowTo - 1 : std::numeric_limits<int>::max() - 1;
+        const QString key = TNV_DB_ListingCursor::FilterKey(*FieldTagIn);
+        const unsigned generation = FCallGeneration.load();
+        if (!(ranged && FListing && FListing->Continues(key, RowFrom, generation))) {
+            FListing.reset();
+            if (cancelled())
+                return false;
+            TdbfrmDataModule* module = DataModule();
+            if (!module)
+                return true;
+            TNV_DB_SessionLease lease = module->Lease();
+            if (!lease)
+                return true; // the statement cannot be run: an empty page
+            auto listing = std::make_unique<TNV_DB_ListingCursor>(std::move(lease), *FieldTagIn, generation);
+            try {
+                if (!listing->Run(*FieldTagIn, cancelled))
+                    return false;
+            } catch (const EFbError&) {
+                return true;
+            }
+            FListing = std::move(listing);
+        }
+        if (cancelled()) {
+            FListing.reset();
+            return false;
+        }
+        const int end = std::min(last + 1, FListing->RowCount());
+        IsOver = first >= end;
+        for (int position = first; position < end; ++position) {
+            if (cancelled()) {
+                FListing.reset();
+                return false;
+            }
+            auto row = std::make_unique<TNV_DB_FieldValue_Tag>();
+            const auto result = FListing->FetchRow(position, *FieldTagIn, cancelled, *row);
+            if (result == TNV_DB_ListingCursor::lrrCancelled) {
+                FListing.reset();
+                return false;
+            }
+            if (result == TNV_DB_ListingCursor::lrrAdded)
+                AppendRow(std::move(row));
+        }
+        if (ranged && end < FListing->RowCount())
+            FListing->SetLastRowTo(RowTo); // the next page continues from here
+        else
+            FListing.reset(); // the end of the result closes the query
+        return true;
+    } catch (const std::exception&) {
+        FListing.reset();
+        IsOver = true;
+        return false;
+    }
+}
+
+std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* FilterCodeTexts)
+{
+    const QUuid mark = ThreadFlagGUID();
+    EndListingContinuation();
+    ClearDBValue();
+    if (!FilterCodeTexts || FilterCodeTexts->isEmpty())
+        return 0;
+    try {
+        QStringList codeMarks, textMarks;
+        QVariantList codes, texts;
+        for (const TNV_Level_Code_Text& pair : *FilterCodeTexts) {
+            codeMarks << QStringLiteral("?");
+            textMarks << QStringLiteral("?");
+            codes << pair.Code;
+            texts << pair.Text;
+        }
+        // s_filename is the row's identity, so every selected row is already distinct.
+        const QString sql = QStringLiteral("SELECT s_filename, s_filepath FROM PPTINFO_TABLE WHERE "
+                                           "(n_enabled<>0) AND (n_delected=0) AND (n_fileexists<>0) AND (n_error=0) "
+                                           "AND (s_level1_code IN (%1)) AND (s_level1_text IN (%2))")
+                                .arg(codeMarks.join(QStringLiteral(", ")), textMarks.join(QStringLiteral(", ")));
+        std::vector<std::pair<QString, QString>> rows;
+        {
+            TdbfrmDataModule* module = DataModule();
+            if (!module)
+                return 0;
+            TNV_DB_SessionLease lease = module->Lease();
+            if (!lease)
+                return 0;
+            try {
+                auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
+                auto statement = lease->Statement(*transaction, sql);
+                auto cursor = statement->Open(*transaction, codes + texts);
+                while (cursor->Next())
+                    rows.emplace_back(cursor->Row().String(0), cursor->Row().String(1));
+                cursor->Close();
+                transaction->Commit();
+            } catch (const EFbError&) {
+                lease.Discard();
+                return 0;
+            }
+        }
+        // The database is no longer in use here, so letting the user interface
+        // run between rows cannot re-enter it in the middle of a statement.
+        const bool onUiThread =
+            QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+        QHash<QString, bool> libraryFolders;
+        std::int32_t count = 0;
+        int handled = 0;
+        for (const auto& [fileName, filePath] : rows) {
+            if (onUiThread && handled++ % C_CountEventsEvery == 0)
+                QCoreApplication::processEvents();
+            if (!MarkIs(mark))
+                return -1;
+            bool counts = true;
+            try {
+                auto known = libraryFolders.constFind(filePath);
+                if (known == libraryFolders.constEnd())
+                    known = libraryFolders.insert(filePath, TNV_LibraryLayout::IsClipBinDir(filePath));
+                counts = QFileInfo(fileName).isFile() && known.value() && !TNV_LibraryLayout::IsTempFile(fileName);
+            } catch (const std::exception&) {
+                counts = true; // a test that fails counts the row
+            }
+            if (counts)
+                ++count;
+        }
+        return count;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows)
+{
+    EndListingContinuation();
+    TdbfrmDataModule* module = DataModule();
+    if (!module)
+        throw EFbError(QStringLiteral("the index database is not open"));
+    TNV_DB_SessionLease lease = module->Lease();
+    if (!lease)
+        throw EFbError(module->LastErrorDetail());
+    try {
+        auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
+        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_AddDataCall));
+        size_t pending = 0;
+        QVariantList values;
+        for (const TNV_DB_FieldValue_Tag* row : Rows) {
+            // Rows whose file is gone bind nothing and are skipped.
+            if (!row || !row->CopyToDataSetParam(values))
+                continue;
+            try {
+                statement->Execute(*transaction, values);
+            } catch (const EFbError&) {
+                // Keep what was written before the failing row, then report it.
+                transaction->Commit();
+                throw;
+            }
+            if (++pending == C_RowsPerCommit) {
+                transaction->CommitRetaining();
+                pending = 0;
+            }
+        }
+        transaction->Commit();
+        EndListingContinuation();
+        return true;
+    } catch (const EFbError&) {
+        lease.Discard();
+        throw;
+    }
+}
+
+bool TNV_DB_Mgr::AddDB_PPTInfo()
+{
+    std::vector<const TNV_DB_FieldValue_Tag*> rows;
+    {
+        std::lock_guard lock(FValueLock);
+        if (FDBValue.empty())
+            return true;
+        for (const auto& row : FDBValue)
+            rows.push_back(row.get());
+    }
+    try {
+        return WriteRows(rows);
+    } catch (const EFbError& error) {
+        throw ENV_DB_Error(error.what());
+    }
+}
+
+bool TNV_DB_Mgr::AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue)
+{
+    try {
+        return WriteRows({FieldValue});
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
+{
+    EndListingContinuation();
+    TdbfrmDataModule* module = DataModule();
+    if (!module)
+        return false;
+    TNV_DB_SessionLease lease = module->Lease();
+    if (!lease)
+        return false;
+    try {
+        auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
+        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_DeleteFlagCall));
+        statement->Execute(*transaction, {QVariant::fromValue<qint16>(nCmdMode), sFileName});
+        transaction->Commit();
+        EndListingContinuation();
+        return true;
+    } catch (const std::exception&) {
+        lease.Discard();
+        return false;
+    }
+}

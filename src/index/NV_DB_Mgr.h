@@ -1,0 +1,80 @@
+// The index manager: the current listing's rows in memory, the paged listing
+// and the count of clips, writing rows and the two-phase delete marks.
+#pragma once
+
+#include "index/NV_DB_FieldValue_Tag.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+class TdbfrmDataModule;
+class TNV_DB_ListingCursor;
+
+// Raised by the batch AddDB_PPTInfo(), which passes its errors on to the caller.
+class ENV_DB_Error : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TNV_DB_Mgr
+{
+public:
+    // Uses the given data module, or the process's dbfrmDataModule when null.
+    explicit TNV_DB_Mgr(TdbfrmDataModule* DataModule = nullptr);
+    ~TNV_DB_Mgr();
+    TNV_DB_Mgr(const TNV_DB_Mgr&) = delete;
+    TNV_DB_Mgr& operator=(const TNV_DB_Mgr&) = delete;
+
+    // The current rows (DBValue). Items returns null outside the list.
+    int Count() const;
+    TNV_DB_FieldValue_Tag* Items(int Index) const;
+    TNV_DB_FieldValue_Tag* AddItem();
+    void ClearDBValue();
+
+    // The cancellation mark: replacing it stops every running query at its next check.
+    QUuid ThreadFlagGUID() const;
+    void SetThreadFlagGUID(const QUuid& Value);
+    void NewThreadFlagGUID();
+
+    // Appends the rows RowFrom..RowTo (1-based, both included; the whole result
+    // unless RowFrom < RowTo) of the listing that FieldTagIn filters.
+    bool QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, int RowFrom, int RowTo, bool& IsOver);
+    // Listable clips whose level-1 code and text are among the given pairs;
+    // -1 when cancelled. Clears DBValue.
+    std::int32_t QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* FilterCodeTexts);
+
+    // Writes every row of DBValue; throws ENV_DB_Error when a row fails to write.
+    bool AddDB_PPTInfo();
+    bool AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue);
+    // nCmdMode 0 marks sFileName deleted, 1 brings marked rows back, 2 removes them for good.
+    bool Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName);
+
+private:
+    TdbfrmDataModule* DataModule() const;
+    bool MarkIs(const QUuid& Mark) const;
+    void AppendRow(std::unique_ptr<TNV_DB_FieldValue_Tag> Row);
+    // Any call other than a continued listing makes the next listing page re-run its query.
+    void EndListingContinuation() { FCallGeneration.fetch_add(1); }
+    bool WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows);
+
+    TdbfrmDataModule* FDataModule;
+
+    mutable std::mutex FValueLock;
+    std::vector<std::unique_ptr<TNV_DB_FieldValue_Tag>> FDBValue;
+
+    mutable std::mutex FMarkLock;
+    QUuid FThreadFlagGUID;
+
+    std::mutex FListingLock; // one listing at a time owns the open cursor
+    std::unique_ptr<TNV_DB_ListingCursor> FListing;
+    std::atomic<unsigned> FCallGeneration{0};
+};

@@ -1,0 +1,17 @@
+// The index database's tables, indexes and procedures, and the recorded schema
+// version by which a later program migrates an older file.
+#pragma once
+
+class TFbSession;
+
+class TNV_DB_Schema
+{
+public:
+    static constexpr int C_SchemaVersion = 1;
+
+    // Creates every object of the current version in a new, empty database.
+    static void Create(TFbSession& session);
+    // Brings an existing database up to the current version; throws EFbError
+    // for a file that is not an index or was made by a newer program.
+    static void Upgrade(TFbSession& session);
+};

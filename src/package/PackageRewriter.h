@@ -1,0 +1,22 @@
+// Builds a package anew with a replacement core-properties part and puts it
+// in place of the original without ever leaving a half-written package.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <ctime>
+
+class ZipReader;
+
+class PackageRewriter
+{
+public:
+    // The new archive holds `corePath` with `coreXml` first, then every other
+    // entry of `source` in its order with its compressed bytes copied as they
+    // are; every entry carries `stamp` as its time. The result replaces
+    // `target` through AtomicFileReplace. False (target untouched) when an
+    // entry is encrypted, two entries share a name, or anything fails.
+    static bool Rewrite(const ZipReader& source, const QByteArray& corePath, const QByteArray& coreXml,
+                        const QString& target, std::time_t stamp);
+};

@@ -1,0 +1,203 @@
+// SafeFileCopy on POSIX: copy_file_range into a temporary file, then
+// renameat2(RENAME_NOREPLACE), link() or rename() into place.
+#include "platform/SafeFileCopy.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a descriptor and, unless released, removes the file it was created as.
+class TempFile
+{
+public:
+    TempFile(int fd, QByteArray path) : FFd(fd), FPath(std::move(path)) {}
+    ~TempFile()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        if (!FPath.isEmpty())
+            ::unlink(FPath.constData());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return FFd; }
+    const QByteArray& path() const { return FPath; }
+    bool close()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return ::close(fd) == 0;
+    }
+    void release() { FPath.clear(); }
+
+private:
+    int FFd;
+    QByteArray FPath;
+};
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : FFd(fd) {}
+    ~Descriptor()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool copyContents(int from, int to, off_t size)
+{
+    // copy_file_range lets the kernel (or the file system, by reflink) do the work.
+    off_t remaining = size;
+    bool fallback = false;
+    while (remaining > 0) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(remaining), 0);
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                fallback = true;
+                break;
+            }
+            return false;
+        }
+        if (copied == 0)
+            break; // the source shrank meanwhile: copy what there is
+        remaining -= copied;
+    }
+    if (!fallback)
+        return true;
+    static constexpr size_t bufferSize = 1 << 20;
+    std::unique_ptr<char[]> buffer(new char[bufferSize]);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.get(), bufferSize);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!writeAll(to, buffer.get(), static_cast<size_t>(got)))
+            return false;
+    }
+}
+
+// Gives the temporary file the destination name without ever replacing a file.
+bool placeWithoutReplacing(const QByteArray& temp, const QByteArray& destination)
+{
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name too.
+    if (::link(temp.constData(), destination.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // No hard links either (FAT, exFAT): reserve the name exclusively, then
+    // replace our own empty reservation.
+    const int reserved = ::open(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reserved < 0)
+        return false;
+    ::close(reserved);
+    if (::rename(temp.constData(), destination.constData()) == 0)
+        return true;
+    ::unlink(destination.constData());
+    return false;
+}
+
+QByteArray temporaryNameIn(const QString& folder)
+{
+    const quint64 salt = QRandomGenerator::global()->generate64();
+    return QFile::encodeName(folder + u'/' + QString::fromLatin1(SafeFileCopy::TempPrefix) + QString::number(salt, 36) +
+                             QStringLiteral(".tmp"));
+}
+
+} // namespace
+
+bool SafeFileCopy::Copy(const QString& source, const QString& destination, Mode mode)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return false;
+    const QByteArray destinationPath = QFile::encodeName(destination);
+    if (mode == Mode::FailIfExists && ::access(destinationPath.constData(), F_OK) == 0)
+        return false;
+
+    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStat
+    {
+    };
+    if (in.fd() < 0 || ::fstat(in.fd(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+        return false;
+
+    const QString folder = QFileInfo(destination).absolutePath();
+    int fd = -1;
+    QByteArray tempPath;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tempPath = temporaryNameIn(folder);
+        fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    TempFile temp(fd, tempPath);
+
+    if (!copyContents(in.fd(), temp.fd(), sourceStat.st_size))
+        return false;
+    ::fchmod(temp.fd(), sourceStat.st_mode & 07777);
+    const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    ::futimens(temp.fd(), times);
+    // Replacing a file must never leave a half-written one after a crash.
+    if (mode == Mode::Overwrite && ::fsync(temp.fd()) != 0)
+        return false;
+    if (!temp.close())
+        return false;
+
+    if (mode == Mode::Overwrite) {
+        if (::rename(temp.path().constData(), destinationPath.constData()) != 0)
+            return false;
+        temp.release();
+        return true;
+    }
+    if (!placeWithoutReplacing(temp.path(), destinationPath))
+        return false;
+    // After link() the temporary name still exists; TempFile removes it. After
+    // a rename it is already gone and the unlink is a harmless no-op.
+    return true;
+}

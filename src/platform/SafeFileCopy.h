@@ -1,0 +1,21 @@
+// Copying a file so that the destination is either complete or absent: the
+// bytes go to a temporary file in the destination folder, which then takes the
+// destination name in one step. In fail-if-exists mode an existing file is
+// never replaced, even when another process creates it meanwhile.
+#pragma once
+
+#include <QString>
+
+class SafeFileCopy
+{
+public:
+    enum class Mode { FailIfExists, Overwrite };
+
+    // Copies contents, permission bits and modification time. False on any
+    // failure (source missing, destination present in FailIfExists mode, full
+    // disk, no rights); no temporary file is left behind either way.
+    static bool Copy(const QString& source, const QString& destination, Mode mode);
+
+    // Prefix of the temporary files, so that folder walks can pass them over.
+    static constexpr const char* TempPrefix = ".~slidora-";
+};

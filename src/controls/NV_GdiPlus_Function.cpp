@@ -17,9 +17,7 @@ Qt::Alignment ToQtAlignment(int alignment, int lineAlignment)
 {
     Qt::Alignment flags;
     flags |= alignment == nvsaCenter ? Qt::AlignHCenter : alignment == nvsaFar ? Qt::AlignRight : Qt::AlignLeft;
-    flags |= lineAlignment == nvsaCenter ? Qt::AlignVCenter
-             : lineAlignment == nvsaFar  ? Qt::AlignBottom
-                                         : Qt::AlignTop;
+    flags |= lineAlignment == nvsaCenter ? Qt::AlignVCenter : lineAlignment == nvsaFar ? Qt::AlignBottom : Qt::AlignTop;
     return flags;
 }
 
@@ -155,7 +153,7 @@ bool TNV_GdiPlus_Function::DrawLine_Try_Text(QPainter* Graphics, const QPointF& 
 {
     if (Graphics == nullptr || LayoutRect == nullptr)
         return false;
-    *LayoutRect = TextBoxAtPoint(NV_FontResolver::PointFont(FamilyName, FontSize, Style), Pt, S, Alignment,
-                                 LineAlignment);
+    *LayoutRect =
+        TextBoxAtPoint(NV_FontResolver::PointFont(FamilyName, FontSize, Style), Pt, S, Alignment, LineAlignment);
     return true;
 }

@@ -20,8 +20,7 @@ class TNV_GdiPlus_Function
 {
 public:
     static bool DrawImage(QPainter* Graphics, const QImage& Image, const QRectF& Rt, bool IsZoomIn, bool IsCenter);
-    static bool DrawImage(QPainter* Graphics, const QString& FileName, const QRectF& Rt, bool IsZoomIn,
-                          bool IsCenter);
+    static bool DrawImage(QPainter* Graphics, const QString& FileName, const QRectF& Rt, bool IsZoomIn, bool IsCenter);
     // An offset of -1000 or less means no advance along that axis.
     static bool DrawImageList(QPainter* Graphics, const QList<QImage>& ImageList, const QPointF& Pt,
                               const QRectF& ImgRect, qreal OffsetX, qreal OffsetY, bool IsCenterX, bool IsCenterY);
@@ -31,12 +30,10 @@ public:
     static bool DrawImageList(QPainter* Graphics, const QStringList& ImageList, const QPointF& Pt,
                               const QRectF& ImgRect, qreal OffsetX, qreal OffsetY, bool IsCenterX, bool IsCenterY);
     // FontSize in points; Color ARGB; Style bits 1 bold, 2 italic, 4 underline, 8 strike-out.
-    static bool DrawLine_Text(QPainter* Graphics, const QPointF& Pt, const QString& S, int Alignment,
-                              int LineAlignment, qreal FontSize, std::uint32_t Color, int Style,
-                              const QString& FamilyName);
-    static bool DrawLine_Text(QPainter* Graphics, const QRectF& Rt, const QString& S, int Alignment,
-                              int LineAlignment, qreal FontSize, std::uint32_t Color, int Style,
-                              const QString& FamilyName);
+    static bool DrawLine_Text(QPainter* Graphics, const QPointF& Pt, const QString& S, int Alignment, int LineAlignment,
+                              qreal FontSize, std::uint32_t Color, int Style, const QString& FamilyName);
+    static bool DrawLine_Text(QPainter* Graphics, const QRectF& Rt, const QString& S, int Alignment, int LineAlignment,
+                              qreal FontSize, std::uint32_t Color, int Style, const QString& FamilyName);
     static bool DrawLine_Try_Text(QPainter* Graphics, const QPointF& Pt, const QString& S, QRectF* LayoutRect,
                                   int Alignment, int LineAlignment, qreal FontSize, int Style,
                                   const QString& FamilyName);

@@ -228,8 +228,7 @@ void TNV_ImageButton::changeEvent(QEvent* event)
 QImage TNV_ImageButton::RenderImage(qreal devicePixelRatio) const
 {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     RenderTo(image);

@@ -15,8 +15,7 @@
 #include <QWheelEvent>
 
 TNV_ImageGrids::TNV_ImageGrids(QWidget* AOwner)
-    : QWidget(AOwner),
-      FXMLThumbnailXing(std::make_unique<TNV_ImageGrids_Item_ThumbnailXing>(nullptr, nullptr))
+    : QWidget(AOwner), FXMLThumbnailXing(std::make_unique<TNV_ImageGrids_Item_ThumbnailXing>(nullptr, nullptr))
 {
     NV_FontResolver::InstallSubstitutes();
     setFocusPolicy(Qt::StrongFocus);

@@ -6,17 +6,16 @@
 #include "controls/NV_GridTypes.h"
 #include "controls/NV_ImageGrids_Item_ThumbnailXing.h"
 
+#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QPen>
-#include <QFont>
+#include <QThreadPool>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-
 
 using TNV_ImageGrids_Item_MouseEvent = std::function<bool(class TNV_ImageGrids* Sender, const QRect& Cell_Rect,
                                                           int Index, int Msg, int X, int Y, TShiftState Shift)>;
@@ -101,13 +100,14 @@ public:
     bool DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift);
     bool DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift);
     bool DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift);
-    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos,
-                             bool& Handled);
+    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos, bool& Handled);
 
     // Draws the control again; the view is rendered off-screen and copied in one step.
     void Paint();
     // Renders the whole control into an image at the given device pixel ratio.
     QImage RenderImage(qreal devicePixelRatio);
+    // Renders into an image the caller keeps (sized for the control at its pixel ratio).
+    void RenderTo(QImage& image);
 
     TNV_CellType CellType() const { return FCellType; }
     void SetCellType(TNV_CellType Value) { FCellType = Value; }
@@ -177,10 +177,10 @@ private:
     void SetSliderState(TNV_ScrollSlider_State state);
     void UpdateTooltip(int X, int Y);
     void RouteMouse(int Msg, int X, int Y, TShiftState Shift);
-    void RenderTo(QImage& image);
     void PaintCells(QPainter& painter, qreal devicePixelRatio);
     void KeepThumbnailsNear(int firstIndex, int endIndex, qreal devicePixelRatio);
     void ForgetDecoded();
+    void DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs);
 
     TNV_CellType FCellType = nvgtNone;
     std::int32_t FCellWidth = 0;
@@ -213,6 +213,8 @@ private:
     int FRepaintCount = 0;
     // Cells with decoded thumbnails, dropped again once their rows are far from the view.
     std::vector<int> FDecodedIndexes;
+    // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.
+    QThreadPool FDecodePool;
     QPen FBandPen;
     QFont FEmptyTextFont;
 

@@ -6,8 +6,7 @@
 
 #include <QPainter>
 
-TNV_ImageGrids_Item_Base::TNV_ImageGrids_Item_Base(TNV_ImageGrids* Parent_Obj,
-                                                   const TNV_ImageGrids_Item_Base* CopyFrom)
+TNV_ImageGrids_Item_Base::TNV_ImageGrids_Item_Base(TNV_ImageGrids* Parent_Obj, const TNV_ImageGrids_Item_Base* CopyFrom)
     : FParentObj(Parent_Obj)
 {
     CopyBaseXMLFrom(CopyFrom);

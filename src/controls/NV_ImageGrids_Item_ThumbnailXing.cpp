@@ -106,9 +106,18 @@ void TNV_ImageGrids_Item_ThumbnailXing::DecodeThumbnail(const QSize& deviceSize)
     buffer.setData(FThumbnailJpeg);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
-    // Decoding straight to the drawn size lets the decoder skip work and makes painting a plain copy.
-    if (deviceSize.width() > 0 && deviceSize.height() > 0)
-        reader.setScaledSize(deviceSize);
+    // A picture at least twice the drawn size is decoded at 1/2, 1/4 or 1/8 scale, which the
+    // decoder does almost for free; anything finer is left to the painter's scaling, which
+    // is cheaper than resampling here.
+    const QSize full = reader.size();
+    if (full.isValid() && deviceSize.width() > 0 && deviceSize.height() > 0) {
+        int scale = 1;
+        while (scale < 8 && full.width() / (scale * 2) >= deviceSize.width() &&
+               full.height() / (scale * 2) >= deviceSize.height())
+            scale *= 2;
+        if (scale > 1)
+            reader.setScaledSize(QSize((full.width() + scale - 1) / scale, (full.height() + scale - 1) / scale));
+    }
     FDecoded = reader.read();
     FDecodeFailed = FDecoded.isNull();
 }
@@ -172,12 +181,15 @@ void TNV_ImageGrids_Item_ThumbnailXing::Paint(QPainter& Graphics, const QRect& C
         std::array<const QImage*, C_XingCount> stars{};
         for (int i = 0; i < C_XingCount; ++i)
             stars[static_cast<std::size_t>(i)] = i < FXingLevel ? &FXingImageSelected : &FXingImage;
-        TNV_GdiPlus_Function::DrawImageList(&Graphics, stars, anchor, QRectF(), FXingLineSpacing, -1000, true,
-                                            false);
+        TNV_GdiPlus_Function::DrawImageList(&Graphics, stars, anchor, QRectF(), FXingLineSpacing, -1000, true, false);
     }
     const QImage& picture = ThumbnailImage();
-    if (!picture.isNull())
+    if (!picture.isNull()) {
+        const bool smooth = Graphics.testRenderHint(QPainter::SmoothPixmapTransform);
+        Graphics.setRenderHint(QPainter::SmoothPixmapTransform, true);
         Graphics.drawImage(GetThumbRect(Cell_Rect, false), picture);
+        Graphics.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
     PaintFrame(Graphics, GetThumbRect(Cell_Rect, true));
 }
 

@@ -275,8 +275,8 @@ bool TNV_ImageGrids::DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shif
     return result;
 }
 
-void TNV_ImageGrids::DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta,
-                                         const QPoint& MousePos, bool& Handled)
+void TNV_ImageGrids::DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos,
+                                         bool& Handled)
 {
     Q_UNUSED(Sender);
     Q_UNUSED(Shift);

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // Decoded thumbnails are kept for this many screens of rows above and below the view.
@@ -26,8 +27,7 @@ void TNV_ImageGrids::Paint()
 QImage TNV_ImageGrids::RenderImage(qreal devicePixelRatio)
 {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     RenderTo(image);
     return image;
@@ -62,15 +62,15 @@ void TNV_ImageGrids::RenderTo(QImage& image)
             const QPointF anchor(area.width() / 2.0, area.height() / 2.0 - 10);
             painter.setFont(FEmptyTextFont);
             painter.setPen(NV_Color::FromArgb(C_GridEmptyTextColor));
-            const QRectF box = TNV_GdiPlus_Function::TextBoxAtPoint(painter.font(), anchor, C_GridEmptyText,
-                                                                    nvsaCenter, nvsaFar);
+            const QRectF box =
+                TNV_GdiPlus_Function::TextBoxAtPoint(painter.font(), anchor, C_GridEmptyText, nvsaCenter, nvsaFar);
             painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, C_GridEmptyText);
         } else {
             PaintCells(painter, image.devicePixelRatio());
         }
         if (FGridMouseDownMove.IsDown) {
-            const QRect band = RectFromCorners(QPoint(FGridMouseDownMove.X, FGridMouseDownMove.Y),
-                                               FGridMouseDownMove.Pt1);
+            const QRect band =
+                RectFromCorners(QPoint(FGridMouseDownMove.X, FGridMouseDownMove.Y), FGridMouseDownMove.Pt1);
             if (!band.isEmpty()) {
                 painter.fillRect(band, NV_Color::FromArgb(FMouseSelectRectColor));
                 painter.setPen(FBandPen);
@@ -130,16 +130,33 @@ void TNV_ImageGrids::KeepThumbnailsNear(int firstIndex, int endIndex, qreal devi
         return true;
     });
     FDecodedIndexes.erase(far, FDecodedIndexes.end());
+    std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>> pending;
     for (int index = firstIndex; index < endIndex; ++index) {
         auto* item = ItemThumbXing(index);
         if (item == nullptr || !item->NeedsDecode())
             continue;
         const QRect target = item->GetThumbRect(CellDrawRect(index), false);
-        item->DecodeThumbnail(QSize(qRound(target.width() * devicePixelRatio),
-                                    qRound(target.height() * devicePixelRatio)));
-        if (item->IsThumbnailDecoded())
-            FDecodedIndexes.push_back(index);
+        pending.emplace_back(
+            item, QSize(qRound(target.width() * devicePixelRatio), qRound(target.height() * devicePixelRatio)));
+        FDecodedIndexes.push_back(index);
     }
+    DecodeInParallel(pending);
+}
+
+void TNV_ImageGrids::DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs)
+{
+    // Each job writes only its own item, and this thread waits for all of them before it
+    // touches any item again, so the items need no lock.
+    const int workers = qMin(static_cast<int>(jobs.size()) - 1, FDecodePool.maxThreadCount());
+    std::atomic<std::size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].first->DecodeThumbnail(jobs[i].second);
+    };
+    for (int w = 0; w < workers; ++w)
+        FDecodePool.start(work);
+    work();
+    FDecodePool.waitForDone();
 }
 
 void TNV_ImageGrids::ForgetDecoded()

@@ -48,8 +48,8 @@ bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
         if (node == nullptr)
             return false;
         FUrl = node->AttributeText(C_XML_Url);
-        const QString picture = JoinPath(JoinPath(ProgramFolder::Path(), QStringLiteral("Res")),
-                                         node->AttributeText(C_XML_Image));
+        const QString picture =
+            JoinPath(JoinPath(ProgramFolder::Path(), QStringLiteral("Res")), node->AttributeText(C_XML_Image));
         if (!node->AttributeText(C_XML_Image).isEmpty() && QFileInfo(picture).isFile()) {
             FImageFileName = picture;
             if (IsImageGif()) {

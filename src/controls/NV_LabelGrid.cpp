@@ -292,8 +292,7 @@ void TNV_LabelGrid::Paint()
 QImage TNV_LabelGrid::RenderImage(qreal devicePixelRatio)
 {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     RenderTo(image);
     return image;

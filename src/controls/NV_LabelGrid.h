@@ -77,8 +77,7 @@ public:
     bool DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift);
     bool DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift);
     bool DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift);
-    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos,
-                             bool& Handled);
+    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos, bool& Handled);
 
     void Paint();
     QImage RenderImage(qreal devicePixelRatio);

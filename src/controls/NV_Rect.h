@@ -8,8 +8,14 @@ inline QRect RectLTRB(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
-inline int RectRight(const QRect& r) { return r.x() + r.width(); }
-inline int RectBottom(const QRect& r) { return r.y() + r.height(); }
+inline int RectRight(const QRect& r)
+{
+    return r.x() + r.width();
+}
+inline int RectBottom(const QRect& r)
+{
+    return r.y() + r.height();
+}
 // The rectangle spanned by two corners in any order.
 inline QRect RectFromCorners(const QPoint& a, const QPoint& b)
 {

@@ -29,8 +29,8 @@ TEST(GdiPlusFunction, RowOfPicturesCentredOnThePoint)
         images.append(Solid(16, 16, c));
     QImage canvas = Canvas();
     QPainter painter(&canvas);
-    ASSERT_TRUE(TNV_GdiPlus_Function::DrawImageList(&painter, images, QPointF(100, 50), QRectF(), 3, -1000, true,
-                                                    false));
+    ASSERT_TRUE(
+        TNV_GdiPlus_Function::DrawImageList(&painter, images, QPointF(100, 50), QRectF(), 3, -1000, true, false));
     painter.end();
     const int lefts[5] = {54, 73, 92, 111, 130};
     for (int i = 0; i < 5; ++i) {
@@ -46,8 +46,8 @@ TEST(GdiPlusFunction, ColumnOfPicturesWhenOnlyYAdvances)
     QList<QImage> images{Solid(10, 10, 0xFFFF0000), Solid(10, 10, 0xFF0000FF)};
     QImage canvas = Canvas();
     QPainter painter(&canvas);
-    ASSERT_TRUE(TNV_GdiPlus_Function::DrawImageList(&painter, images, QPointF(20, 20), QRectF(), -1000, 2, false,
-                                                    false));
+    ASSERT_TRUE(
+        TNV_GdiPlus_Function::DrawImageList(&painter, images, QPointF(20, 20), QRectF(), -1000, 2, false, false));
     painter.end();
     EXPECT_EQ(canvas.pixel(20, 20), 0xFFFF0000u);
     EXPECT_EQ(canvas.pixel(20, 31), 0xFFFFFFFFu);
@@ -79,13 +79,13 @@ TEST(GdiPlusFunction, FailuresReportFalse)
 {
     QImage canvas = Canvas();
     QPainter painter(&canvas);
-    EXPECT_FALSE(TNV_GdiPlus_Function::DrawImageList(&painter, QList<QImage>(), QPointF(), QRectF(), 0, 0, false,
-                                                     false));
+    EXPECT_FALSE(
+        TNV_GdiPlus_Function::DrawImageList(&painter, QList<QImage>(), QPointF(), QRectF(), 0, 0, false, false));
     EXPECT_FALSE(TNV_GdiPlus_Function::DrawImage(&painter, QStringLiteral("/nonexistent.png"), QRectF(0, 0, 5, 5),
                                                  false, false));
     EXPECT_FALSE(TNV_GdiPlus_Function::DrawImage(nullptr, QImage(), QRectF(0, 0, 5, 5), false, false));
-    EXPECT_FALSE(TNV_GdiPlus_Function::DrawLine_Text(nullptr, QPointF(), QStringLiteral("x"), 0, 0, 9, 0xFF000000,
-                                                     0, QStringLiteral("Sans")));
+    EXPECT_FALSE(TNV_GdiPlus_Function::DrawLine_Text(nullptr, QPointF(), QStringLiteral("x"), 0, 0, 9, 0xFF000000, 0,
+                                                     QStringLiteral("Sans")));
 }
 
 TEST(GdiPlusFunction, TextIsLaidOutAgainstItsPoint)
@@ -93,9 +93,8 @@ TEST(GdiPlusFunction, TextIsLaidOutAgainstItsPoint)
     QImage canvas = Canvas();
     QPainter painter(&canvas);
     QRectF box;
-    ASSERT_TRUE(TNV_GdiPlus_Function::DrawLine_Try_Text(&painter, QPointF(120, 80), QStringLiteral("无相关素材"),
-                                                        &box, nvsaCenter, nvsaFar, 18, 0,
-                                                        QString::fromUtf16(u"微软雅黑")));
+    ASSERT_TRUE(TNV_GdiPlus_Function::DrawLine_Try_Text(&painter, QPointF(120, 80), QStringLiteral("无相关素材"), &box,
+                                                        nvsaCenter, nvsaFar, 18, 0, QString::fromUtf16(u"微软雅黑")));
     EXPECT_NEAR(box.center().x(), 120, 0.01);
     EXPECT_NEAR(box.bottom(), 80, 0.01);
     EXPECT_GT(box.width(), 5 * 18);

@@ -256,9 +256,9 @@ TEST_P(LookMargins, Parse)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LookMargins,
                          testing::Values(MarginCase{"1|2|3|4", QMargins(1, 2, 3, 4)},
-                                         MarginCase{"4||4|4", QMargins(4, 0, 4, 4)},
-                                         MarginCase{"1|2|3", QMargins()}, MarginCase{"abc", QMargins()},
-                                         MarginCase{"1|2|3|4|5", QMargins()}, MarginCase{"", QMargins()}));
+                                         MarginCase{"4||4|4", QMargins(4, 0, 4, 4)}, MarginCase{"1|2|3", QMargins()},
+                                         MarginCase{"abc", QMargins()}, MarginCase{"1|2|3|4|5", QMargins()},
+                                         MarginCase{"", QMargins()}));
 
 TEST(LookMarginsAttribute, MissingAttributeReadsTwoEverywhere)
 {

@@ -50,12 +50,14 @@ QString ClipName(int index)
 
 QStringList Tags()
 {
-    return {QStringLiteral("商务"),     QStringLiteral("简约"),     QStringLiteral("科技风"),
-            QStringLiteral("中国风"),   QStringLiteral("扁平化"),   QStringLiteral("图表"),
-            QStringLiteral("时间轴"),   QStringLiteral("团队介绍"), QStringLiteral("数据可视化"),
-            QStringLiteral("目录页"),   QStringLiteral("封面"),     QStringLiteral("结束页"),
-            QStringLiteral("流程图"),   QStringLiteral("对比"),     QStringLiteral("地图"),
-            QStringLiteral("一个特别长特别长特别长特别长的标签文字")};
+    return {QStringLiteral("商务"),       QStringLiteral("简约"),
+            QStringLiteral("科技风"),     QStringLiteral("中国风"),
+            QStringLiteral("扁平化"),     QStringLiteral("图表"),
+            QStringLiteral("时间轴"),     QStringLiteral("团队介绍"),
+            QStringLiteral("数据可视化"), QStringLiteral("目录页"),
+            QStringLiteral("封面"),       QStringLiteral("结束页"),
+            QStringLiteral("流程图"),     QStringLiteral("对比"),
+            QStringLiteral("地图"),       QStringLiteral("一个特别长特别长特别长特别长的标签文字")};
 }
 
 } // namespace GallerySamples

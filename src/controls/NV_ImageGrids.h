@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/IntegerList.h"
+#include "controls/NV_Color.h"
 #include "controls/NV_GridTypes.h"
 #include "controls/NV_ImageGrids_Item_ThumbnailXing.h"
 
@@ -192,9 +193,9 @@ private:
     QMargins FScrollMargins;
     std::int32_t FScrollY = 0;
     std::int32_t FScrollYPos = 0;
-    std::uint32_t FScrollSliderColorNormal = NV_Color_ScrollBarDefault;
-    std::uint32_t FScrollSliderColorEnter = NV_Color_ScrollBarDefault;
-    std::uint32_t FScrollSliderColorDown = NV_Color_ScrollBarDefault;
+    std::uint32_t FScrollSliderColorNormal = NV_Color::C_SysColor_ScrollBar;
+    std::uint32_t FScrollSliderColorEnter = NV_Color::C_SysColor_ScrollBar;
+    std::uint32_t FScrollSliderColorDown = NV_Color::C_SysColor_ScrollBar;
     std::uint32_t FMouseSelectRectColor = C_Default_MouseSelectRectColor;
     std::uint32_t FMouseSelectRectBorderColor = C_Default_MouseSelectRectBorderColor;
     TCellList FCellList;
@@ -218,5 +219,4 @@ private:
     QPen FBandPen;
     QFont FEmptyTextFont;
 
-    static constexpr std::uint32_t NV_Color_ScrollBarDefault = 0xFF000000;
 };

@@ -168,6 +168,8 @@ TEST_F(LabelGridTest, WheelScrollsRowsWhenTheyDoNotFit)
     Wheel(-120);
     EXPECT_EQ(grid.ScrollY(), 1);
     // The first visible row's text now sits the cell margin below the top edge.
+    // Painting and hit-testing now start at row 1: its first label is under the top edge.
+    EXPECT_EQ(grid.FindStartIndexOfRow(1), 1);
     EXPECT_EQ(grid.Item(1)->TextRect().top() - grid.Item(1)->CellRect().top(), 2);
     QTest::keyClick(&grid, Qt::Key_Up);
     EXPECT_EQ(grid.ScrollY(), 0);

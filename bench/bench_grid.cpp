@@ -169,6 +169,20 @@ int main(int argc, char** argv)
     }
     const double floorMs = timer.nsecsElapsed() / 1e6 / jumps;
 
+    // Scrolling at a reader's pace: idle time between rows lets the next screen be decoded
+    // ahead, so only the paint itself is timed.
+    const int paced = qMin(2000, grid.ScrollRowCount());
+    double pacedMs = 0;
+    for (int row = 0; row < paced; ++row) {
+        grid.SetScrollY(row);
+        timer.restart();
+        grid.RenderTo(view);
+        pacedMs += timer.nsecsElapsed() / 1e6;
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+    }
+    pacedMs /= qMax(1, paced);
+
     timer.restart();
     const int rows = grid.ScrollRowCount();
     for (int row = 0; row <= rows; ++row) {
@@ -189,6 +203,8 @@ int main(int argc, char** argv)
     Result("scroll_rows", rows + 1);
     Result("scroll_all_s", scrollS);
     Result("scroll_ms_per_row", scrollS * 1000 / (rows + 1));
+    Result("scroll_paced_paint_ms", pacedMs);
+    Result("scroll_paced_ratio_to_warm", pacedMs / warmMs);
     Result("decoded_after_scroll", grid.DecodedThumbnailCount());
     Result("grid_peak_mb", peakMb);
     Result("grid_peak_goal_ratio", peakMb / 400.0);

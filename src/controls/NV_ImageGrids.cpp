@@ -23,6 +23,9 @@ TNV_ImageGrids::TNV_ImageGrids(QWidget* AOwner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     FBandPen = QPen(NV_Color::FromArgb(FMouseSelectRectBorderColor), 1, Qt::DotLine);
     FEmptyTextFont = NV_FontResolver::PointFont(QString::fromUtf16(C_FontFamily_Default), C_GridEmptyTextPointSize);
+    FPrefetchTimer.setSingleShot(true);
+    FPrefetchTimer.setInterval(0);
+    connect(&FPrefetchTimer, &QTimer::timeout, this, &TNV_ImageGrids::PrefetchStep);
 }
 
 TNV_ImageGrids::~TNV_ImageGrids() = default;

@@ -12,6 +12,7 @@
 #include <QMargins>
 #include <QPen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -181,6 +182,7 @@ private:
     void PaintCells(QPainter& painter, qreal devicePixelRatio);
     void KeepThumbnailsNear(int firstIndex, int endIndex, qreal devicePixelRatio);
     void ForgetDecoded();
+    void PrefetchStep();
     void DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs);
 
     TNV_CellType FCellType = nvgtNone;
@@ -216,7 +218,11 @@ private:
     std::vector<int> FDecodedIndexes;
     // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.
     QThreadPool FDecodePool;
+    // Idle decoding of the screens next to the last painted view.
+    QTimer FPrefetchTimer;
+    int FPrefetchBegin = 0;
+    int FPrefetchEnd = 0;
+    QSize FPrefetchSize;
     QPen FBandPen;
     QFont FEmptyTextFont;
-
 };

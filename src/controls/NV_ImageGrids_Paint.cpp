@@ -141,6 +141,42 @@ void TNV_ImageGrids::KeepThumbnailsNear(int firstIndex, int endIndex, qreal devi
         FDecodedIndexes.push_back(index);
     }
     DecodeInParallel(pending);
+
+    // Remember the view so that idle time can decode the screen below it, then the one above.
+    const QRect firstRect = CellDrawRect(firstIndex);
+    if (auto* item = ItemThumbXing(firstIndex); item != nullptr && firstRect.width() > 0) {
+        const QRect target = item->GetThumbRect(firstRect, false);
+        FPrefetchBegin = firstIndex;
+        FPrefetchEnd = endIndex;
+        FPrefetchSize = QSize(qRound(target.width() * devicePixelRatio), qRound(target.height() * devicePixelRatio));
+        FPrefetchTimer.start();
+    }
+}
+
+void TNV_ImageGrids::PrefetchStep()
+{
+    // One row's worth of pictures per idle turn keeps the event loop responsive.
+    const int screen = FPrefetchEnd - FPrefetchBegin;
+    const int batch = qMax(1, ColCount());
+    if (screen <= 0 || FPrefetchEnd > CellCount())
+        return;
+    std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>> pending;
+    auto collect = [&](int from, int to) {
+        for (int index = qMax(0, from); index < qMin(CellCount(), to) && static_cast<int>(pending.size()) < batch;
+             ++index) {
+            auto* item = ItemThumbXing(index);
+            if (item == nullptr || !item->NeedsDecode())
+                continue;
+            pending.emplace_back(item, FPrefetchSize);
+            FDecodedIndexes.push_back(index);
+        }
+    };
+    collect(FPrefetchEnd, FPrefetchEnd + screen);
+    collect(FPrefetchBegin - screen, FPrefetchBegin);
+    if (pending.empty())
+        return;
+    DecodeInParallel(pending);
+    FPrefetchTimer.start();
 }
 
 void TNV_ImageGrids::DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs)
@@ -161,5 +197,8 @@ void TNV_ImageGrids::DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids
 
 void TNV_ImageGrids::ForgetDecoded()
 {
+    FPrefetchTimer.stop();
+    FPrefetchBegin = 0;
+    FPrefetchEnd = 0;
     FDecodedIndexes.clear();
 }

@@ -4,6 +4,7 @@
 #include "controls/ControlTestSupport.h"
 #include "controls/NV_ImageGrids.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,29 @@ TEST(ImageGridsThumbnails, OnlyCellsNearTheViewKeepDecodedPictures)
     EXPECT_EQ(grid.DecodedThumbnailCount(), 20);
     EXPECT_FALSE(grid.ItemThumbXing(0)->IsThumbnailDecoded());
     EXPECT_TRUE(NearColor(image.pixel(90, 60), qRgb(200, 30, 30), 12));
+}
+
+TEST(ImageGridsThumbnails, IdleTimeDecodesTheNextScreen)
+{
+    WriteStarPictures();
+    TNV_ImageGrids grid;
+    grid.SetCellType(nvgtThumbnailXing);
+    ASSERT_TRUE(grid.LoadFromXML(WriteLookFile(DefaultLookBody())));
+    grid.resize(800, 673);
+    const QByteArray jpeg = SolidJpeg(200, 150, qRgb(30, 200, 30));
+    for (int i = 0; i < 200; ++i)
+        grid.AddCell()->SetThumbnailJpeg(jpeg);
+    grid.SetScrollY(10);
+    grid.RenderImage(1);
+    EXPECT_EQ(grid.DecodedThumbnailCount(), 20);
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents();
+    // Rows 15 to 19 below and 5 to 9 above, nothing further.
+    EXPECT_EQ(grid.DecodedThumbnailCount(), 60);
+    EXPECT_TRUE(grid.ItemThumbXing(79)->IsThumbnailDecoded());
+    EXPECT_TRUE(grid.ItemThumbXing(20)->IsThumbnailDecoded());
+    EXPECT_FALSE(grid.ItemThumbXing(80)->IsThumbnailDecoded());
+    EXPECT_FALSE(grid.ItemThumbXing(19)->IsThumbnailDecoded());
 }
 
 TEST(ImageGridsThumbnails, BytesThatAreNoPictureDrawOnlyTheFrame)

@@ -1,0 +1,228 @@
+// The thumbnail grid: one cell per clip, scrolled by whole rows with a thin
+// slider, multiple selection, and events that report cell and slider activity.
+#pragma once
+
+#include "common/IntegerList.h"
+#include "controls/NV_Color.h"
+#include "controls/NV_GridTypes.h"
+#include "controls/NV_ImageGrids_Item_ThumbnailXing.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMargins>
+#include <QPen>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using TNV_ImageGrids_Item_MouseEvent = std::function<bool(class TNV_ImageGrids* Sender, const QRect& Cell_Rect,
+                                                          int Index, int Msg, int X, int Y, TShiftState Shift)>;
+// Scroll_Y comes in as the current first row; what the handler leaves in it is applied.
+using TNV_ImageGrids_Item_ScrollEvent =
+    std::function<bool(class TNV_ImageGrids* Sender, std::int32_t& Scroll_Y, int Msg, int X, int Y, TShiftState Shift)>;
+
+inline const QString C_XML_Node_ImageGrid = QStringLiteral("ImageGrid");
+inline const QString C_XML_Node_ThumbnailXing = QStringLiteral("ThumbnailXing");
+constexpr std::int32_t C_Default_CellType = nvgtThumbnailXing;
+constexpr std::int32_t C_Default_CellWidth = 180;
+constexpr std::int32_t C_Default_CellHeight = 140;
+constexpr std::int32_t C_Default_ScrollWidth = 5;
+constexpr std::int32_t C_Default_ScrollMinHeight = 10;
+constexpr std::uint32_t C_Default_ScrollSliderColor = 0xFF000011;
+constexpr std::uint32_t C_Default_MouseSelectRectColor = 0x66B50000;
+constexpr std::uint32_t C_Default_MouseSelectRectBorderColor = 0xFFB50000;
+// Drawn over the grid area of a disabled grid (ARGB white at alpha 150).
+constexpr std::uint32_t C_GridDisabledVeilColor = 0x96FFFFFF;
+// The text and colour (ARGB) of an empty grid.
+inline const QString C_GridEmptyText = QStringLiteral("无相关素材");
+constexpr std::uint32_t C_GridEmptyTextColor = 0xFFAFAFAF;
+constexpr qreal C_GridEmptyTextPointSize = 18;
+// Travel in pixels on either axis before a press becomes a rubber-band drag.
+constexpr int C_BandStartDistance = 4;
+
+class TNV_ImageGrids : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using TCellList = std::vector<std::unique_ptr<TNV_ImageGrids_Item_Base>>;
+
+    explicit TNV_ImageGrids(QWidget* AOwner = nullptr);
+    ~TNV_ImageGrids() override;
+
+    bool LoadFromXML(const QString& FileName);
+
+    // Cells
+    TNV_ImageGrids_Item_ThumbnailXing* AddCell();
+    void AppendCell(std::unique_ptr<TNV_ImageGrids_Item_Base> item);
+    void ClearCells();
+    const TCellList& CellList() const { return FCellList; }
+    int CellCount() const { return static_cast<int>(FCellList.size()); }
+    bool CheckIndex(int Index) const { return Index >= 0 && Index < CellCount(); }
+    TNV_ImageGrids_Item_Base* Item(int Index) const;
+    TNV_ImageGrids_Item_ThumbnailXing* ItemThumbXing(int Index) const;
+    TNV_ImageGrids_Item_ThumbnailXing* XMLThumbnailXing() const { return FXMLThumbnailXing.get(); }
+
+    // Selection; none of these repaints.
+    bool SelectItem(int Index) const;
+    void SetSelectItem(int Index, bool Value);
+    bool SelectItemAll() const;
+    void SetSelectItemAll(bool Value);
+    TIntegerList SelectItemList() const;
+    void SetSelectItemList(const TIntegerList* Value);
+    bool IsHasSelected() const;
+
+    // Layout
+    QRect ClientRect() const;
+    int ColCount() const;
+    int RowCount(bool IsWhole) const;
+    int GridTotalRowCount() const;
+    int ScrollRowCount() const;
+    int BeginRowIndex() const { return FScrollY; }
+    QPoint CellPoint(int Index) const;
+    int CellIndexOfPoint(const QPoint& Pt) const;
+    QRect CellDrawRect(int Index) const;
+
+    // Scrolling
+    QRect ScrollRect(bool IsGlobal) const;
+    QRect ScrollSliderRect(bool IsScrollYPos);
+    int ScrollSliderHeight() const;
+    int ScrollYSiteRowToPos(int Scroll_Y) const;
+    int ScrollYSitePosToRow(int Scroll_YPos) const;
+    std::int32_t ScrollY() const { return FScrollY; }
+    void SetScrollY(std::int32_t Value);
+    std::int32_t ScrollYPos() const { return FScrollYPos; }
+    void SetScrollYPos(std::int32_t Value);
+
+    // Handlers of the pointer, wheel and keys (also driven directly by tests and owners).
+    bool DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift);
+    bool DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift);
+    bool DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift);
+    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos, bool& Handled);
+
+    // Draws the control again; the view is rendered off-screen and copied in one step.
+    void Paint();
+    // Renders the whole control into an image at the given device pixel ratio.
+    QImage RenderImage(qreal devicePixelRatio);
+    // Renders into an image the caller keeps (sized for the control at its pixel ratio).
+    void RenderTo(QImage& image);
+
+    TNV_CellType CellType() const { return FCellType; }
+    void SetCellType(TNV_CellType Value) { FCellType = Value; }
+    std::int32_t CellWidth() const { return FCellWidth; }
+    void SetCellWidth(std::int32_t Value) { FCellWidth = Value; }
+    std::int32_t CellHeight() const { return FCellHeight; }
+    void SetCellHeight(std::int32_t Value) { FCellHeight = Value; }
+    const QMargins& CellMargins() const { return FCellMargins; }
+    void SetCellMargins(const QMargins& Value) { FCellMargins = Value; }
+    const QMargins& MeMargins() const { return FMeMargins; }
+    void SetMeMargins(const QMargins& Value) { FMeMargins = Value; }
+    std::int32_t ScrollWidth() const { return FScrollWidth; }
+    void SetScrollWidth(std::int32_t Value) { FScrollWidth = Value; }
+    std::int32_t ScrollMinHeight() const { return FScrollMinHeight; }
+    void SetScrollMinHeight(std::int32_t Value) { FScrollMinHeight = Value; }
+    const QMargins& ScrollMargins() const { return FScrollMargins; }
+    void SetScrollMargins(const QMargins& Value) { FScrollMargins = Value; }
+    std::uint32_t ScrollSliderColorNormal() const { return FScrollSliderColorNormal; }
+    std::uint32_t ScrollSliderColorEnter() const { return FScrollSliderColorEnter; }
+    std::uint32_t ScrollSliderColorDown() const { return FScrollSliderColorDown; }
+    void SetScrollSliderColors(std::uint32_t Normal, std::uint32_t Enter, std::uint32_t Down);
+    std::uint32_t MouseSelectRectColor() const { return FMouseSelectRectColor; }
+    std::uint32_t MouseSelectRectBorderColor() const { return FMouseSelectRectBorderColor; }
+    void SetMouseSelectRectColors(std::uint32_t Fill, std::uint32_t Border);
+    // The background of the control, in the platform form.
+    std::uint32_t Color() const { return FColor; }
+    void SetColor(std::uint32_t Value);
+    bool IsXMLLoaded() const { return FIsXMLLoaded; }
+    TNV_ScrollSlider_State ScrollSliderState() const { return FScrollSliderState; }
+    TNV_MouseDownMoveTag& GridMouseDownMove() { return FGridMouseDownMove; }
+    const TNV_MouseDownMoveTag& ScrollMouseDownMove() const { return FScrollMouseDownMove; }
+    const QString& HintText() const { return FHintText; }
+
+    void SetOnImageGrids_Item_MouseEvent(TNV_ImageGrids_Item_MouseEvent Value);
+    void SetOnImageGrids_Item_ScrollEvent(TNV_ImageGrids_Item_ScrollEvent Value);
+
+    // How many times the view was asked to redraw (the handlers redraw only on change).
+    int RepaintCount() const { return FRepaintCount; }
+    // Cells whose thumbnails are decoded now; the rest keep only their JPEG bytes.
+    int DecodedThumbnailCount() const { return static_cast<int>(FDecodedIndexes.size()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    int CellSizeW() const { return FCellMargins.left() + FCellWidth + FCellMargins.right(); }
+    int CellSizeH() const { return FCellMargins.top() + FCellHeight + FCellMargins.bottom(); }
+    int StripWidth() const { return FScrollWidth + FScrollMargins.left() + FScrollMargins.right(); }
+    int TrackHeight() const;
+    QRect GridArea() const;
+    int PressedCellIndex(const QPoint& pt, bool* onThumbnail) const;
+    void ApplyBand(const QRect& band, bool deselectPass, TShiftState shift);
+    void Do_ItemMouseEvent(int Msg, int X, int Y, TShiftState Shift);
+    void DoScrollEvent(int Msg, int X, int Y, TShiftState Shift);
+    void SetSliderState(TNV_ScrollSlider_State state);
+    void UpdateTooltip(int X, int Y);
+    void RouteMouse(int Msg, int X, int Y, TShiftState Shift);
+    void PaintCells(QPainter& painter, qreal devicePixelRatio);
+    void KeepThumbnailsNear(int firstIndex, int endIndex, qreal devicePixelRatio);
+    void ForgetDecoded();
+    void PrefetchStep();
+    void DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs);
+
+    TNV_CellType FCellType = nvgtNone;
+    std::int32_t FCellWidth = 0;
+    std::int32_t FCellHeight = 0;
+    QMargins FCellMargins;
+    QMargins FMeMargins;
+    std::int32_t FScrollWidth = 0;
+    std::int32_t FScrollMinHeight = 0;
+    QMargins FScrollMargins;
+    std::int32_t FScrollY = 0;
+    std::int32_t FScrollYPos = 0;
+    std::uint32_t FScrollSliderColorNormal = NV_Color::C_SysColor_ScrollBar;
+    std::uint32_t FScrollSliderColorEnter = NV_Color::C_SysColor_ScrollBar;
+    std::uint32_t FScrollSliderColorDown = NV_Color::C_SysColor_ScrollBar;
+    std::uint32_t FMouseSelectRectColor = C_Default_MouseSelectRectColor;
+    std::uint32_t FMouseSelectRectBorderColor = C_Default_MouseSelectRectBorderColor;
+    TCellList FCellList;
+    bool FIsXMLLoaded = false;
+    std::unique_ptr<TNV_ImageGrids_Item_ThumbnailXing> FXMLThumbnailXing;
+    TNV_ScrollSlider_State FScrollSliderState = nvsssNormal;
+    TNV_MouseDownMoveTag FScrollMouseDownMove;
+    TNV_MouseDownMoveTag FGridMouseDownMove;
+    TNV_ImageGrids_Item_MouseEvent FOnImageGrids_Item_MouseEvent;
+    TNV_ImageGrids_Item_ScrollEvent FOnImageGrids_Item_ScrollEvent;
+
+    std::uint32_t FColor = 0x00FFFFFF;
+    QString FHintText;
+    QImage FBuffer;
+    bool FBufferDirty = true;
+    int FRepaintCount = 0;
+    // Cells with decoded thumbnails, dropped again once their rows are far from the view.
+    std::vector<int> FDecodedIndexes;
+    // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.
+    QThreadPool FDecodePool;
+    // Idle decoding of the screens next to the last painted view.
+    QTimer FPrefetchTimer;
+    int FPrefetchBegin = 0;
+    int FPrefetchEnd = 0;
+    QSize FPrefetchSize;
+    QPen FBandPen;
+    QFont FEmptyTextFont;
+};

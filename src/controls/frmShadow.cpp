@@ -1,0 +1,54 @@
+// Rendering the shadow band: the picture stretched over the window, clipped to
+// the L-shaped strip that lies beyond the decorated window, at the owner's alpha.
+#include "controls/frmShadow.h"
+
+#include "controls/NV_WinShadow.h"
+
+#include <QPainter>
+#include <QRegion>
+
+TfrmShadow::TfrmShadow(QWidget* AOwner, TNV_WinShadow* NV_Owner)
+    : QWidget(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      FNVOwner(NV_Owner)
+{
+    setWindowTitle(QStringLiteral("Shadow"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TfrmShadow::DoMoveWindow(const QRect& R)
+{
+    setGeometry(R.left() + C_ShadowOffset, R.top() + C_ShadowOffset, R.width(), R.height());
+}
+
+void TfrmShadow::DoAlphaWindow()
+{
+    try {
+        const int w = width();
+        const int h = height();
+        QImage canvas(qMax(1, w), qMax(1, h), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        const QImage picture(FNVOwner ? FNVOwner->ImageFileName() : QString());
+        if (!picture.isNull() && w > 0 && h > 0) {
+            QPainter painter(&canvas);
+            const QRegion band = QRegion(0, 0, w, h) - QRegion(0, 0, w - C_ShadowOffset, h - C_ShadowOffset);
+            painter.setClipRegion(band);
+            painter.setOpacity(FNVOwner->Alpha() / 255.0);
+            painter.drawImage(QRect(0, 0, w, h), picture);
+        }
+        FImage = canvas;
+        update();
+    } catch (...) {
+        // A shadow that cannot be drawn stays invisible.
+    }
+}
+
+void TfrmShadow::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), FImage);
+}

@@ -1,0 +1,69 @@
+// Test pictures and look files in the program folder the test environment points at.
+#include "controls/ControlTestSupport.h"
+
+#include "common/ProgramFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+QString WriteSolidPng(const QString& path, int width, int height, QRgb color)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    image.save(path, "PNG");
+    return path;
+}
+
+void WriteStarPictures(int size)
+{
+    const QString res = ProgramFolder::Path() + QStringLiteral("/Res/Grid/");
+    WriteSolidPng(res + QStringLiteral("XingSelected.png"), size, size, kFilledStarColor);
+    WriteSolidPng(res + QStringLiteral("Xing.png"), size, size, kEmptyStarColor);
+}
+
+QString WriteLookFile(const QString& body)
+{
+    const QString path = ProgramFolder::Path() + QStringLiteral("/Res/config.xml");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(body.toUtf8());
+    return path;
+}
+
+QString DefaultLookBody()
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Look>
+  <ImageGrid CellType="1" CellWidth="180" CellHeight="140" ScrollWidth="5" ScrollMinHeight="10"
+             ScrollSliderColorNormal="0x00C8C8C8" ScrollSliderColorEnter="0x00A0A0A0" ScrollSliderColorDown="0x00174EE9"
+             MeMargins="2|2|2|2" CellMargins="2|2|2|2" ScrollMargins="2|2|2|2">
+    <ThumbnailXing CellSelectedBorderLineColor="0x000000FF" XingFileNameSelected="Grid/XingSelected.png"
+                   XingFileName="Grid/Xing.png" XingLineSpacing="3" ThumbnailBorderColor="0x0000FF00"
+                   ThumbnailBorderWidth="1"/>
+  </ImageGrid>
+  <LabelGrid FontColor="0x00A5A5A5" FontSelectColor="0x004A73FF" ScrollWidth="5" ScrollMinHeight="10"
+             ScrollSliderColorNormal="0x00C8C8C8"/>
+  <ImageHTML Url="example.org/slidora" Image="busy.gif"/>
+</Look>
+)");
+}
+
+QByteArray SolidJpeg(int width, int height, QRgb color, int quality)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return bytes;
+}
+
+bool NearColor(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}

@@ -1,0 +1,25 @@
+// Pictures and look files the control tests make for themselves in the
+// temporary program folder.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Colours of the test star pictures (ARGB).
+constexpr QRgb kFilledStarColor = 0xFFFFC000;
+constexpr QRgb kEmptyStarColor = 0xFFDDDDDD;
+
+// Writes a solid PNG of the size and colour; returns its path.
+QString WriteSolidPng(const QString& path, int width, int height, QRgb color);
+// Writes "Grid/XingSelected.png" and "Grid/Xing.png" (16 x 16) under the program's Res folder.
+void WriteStarPictures(int size = 16);
+// Writes the look file into the program's Res folder and returns its path.
+QString WriteLookFile(const QString& body);
+// The look file with all defaults spelled out and the test star pictures.
+QString DefaultLookBody();
+// JPEG bytes of a solid picture.
+QByteArray SolidJpeg(int width, int height, QRgb color, int quality = 90);
+// Whether the colours are within a small distance per channel.
+bool NearColor(QRgb a, QRgb b, int tolerance = 8);

@@ -1,0 +1,73 @@
+// Window shadow: placed 8 pixels right of and below its window, drawn only in
+// the 8-pixel band beyond the window at the set alpha, following moves,
+// resizes, hiding and closing.
+#include "controls/ControlTestSupport.h"
+#include "controls/NV_WinShadow.h"
+#include "controls/frmShadow.h"
+
+#include "common/ProgramFolder.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WinShadowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        picture = WriteSolidPng(ProgramFolder::Path() + QStringLiteral("/Res/WinShadow.png"), 64, 64, 0xFF000000);
+        dialog.setWindowFlags(Qt::FramelessWindowHint);
+        dialog.setGeometry(100, 100, 418, 248);
+        shadow = new TNV_WinShadow(&dialog);
+        shadow->SetImageFileName(picture);
+        shadow->SetAlpha(80);
+        shadow->DoAlphaWindow();
+    }
+    QString picture;
+    QWidget dialog;
+    TNV_WinShadow* shadow = nullptr;
+};
+
+TEST_F(WinShadowTest, ShadowFollowsTheWindowAndShowsOnlyTheBand)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TfrmShadow* win = shadow->Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->geometry(), QRect(108, 108, 418, 248));
+    const QImage& image = win->ShadowImage();
+    ASSERT_EQ(image.size(), QSize(418, 248));
+    EXPECT_EQ(qAlpha(image.pixel(100, 100)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(409, 239)), 0);
+    EXPECT_NEAR(qAlpha(image.pixel(410, 100)), 80, 1);
+    EXPECT_NEAR(qAlpha(image.pixel(417, 100)), 80, 1);
+    EXPECT_NEAR(qAlpha(image.pixel(100, 240)), 80, 1);
+    dialog.move(150, 120);
+    EXPECT_EQ(win->geometry().topLeft(), QPoint(158, 128));
+    dialog.resize(300, 200);
+    EXPECT_EQ(win->geometry(), QRect(158, 128, 300, 200));
+    EXPECT_EQ(win->ShadowImage().size(), QSize(300, 200));
+    dialog.hide();
+    EXPECT_FALSE(win->isVisible());
+}
+
+TEST_F(WinShadowTest, MissingPictureDrawsAnInvisibleShadow)
+{
+    shadow->SetImageFileName(QStringLiteral("/nonexistent/WinShadow.png"));
+    shadow->DoAlphaWindow();
+    const QImage& image = shadow->Win()->ShadowImage();
+    EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
+}
+
+TEST_F(WinShadowTest, ClosingTheWindowEndsTheShadow)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.close();
+    EXPECT_EQ(shadow->Win(), nullptr);
+}
+
+} // namespace

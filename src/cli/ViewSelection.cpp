@@ -53,6 +53,14 @@ bool ViewSelection::Parse(const CliArguments& Arguments, const TNV_CategoryInfo_
         FError = QStringLiteral("--axis, --stars and --tag narrow a view named by --in");
     if (!FError.isEmpty())
         return false;
+    for (const QString& path : FPaths) {
+        if (!QFileInfo(path).isFile())
+            FError = QStringLiteral("no such package: %1").arg(path);
+        else if (!TNV_LibraryLayout::IsClipBinDir(QFileInfo(path).absolutePath()))
+            FError = QStringLiteral("not a clip of the library: %1").arg(path);
+        if (!FError.isEmpty())
+            return false;
+    }
     if (hasAll)
         FLevel1 = C_AllClips;
     if (!hasIn)
@@ -151,17 +159,8 @@ bool ViewSelection::LoadPaths(TNV_DB_Mgr& DBMgr, TIntegerList& Select)
     QStringList wanted;
     QStringList folders;
     for (const QString& path : FPaths) {
-        const QFileInfo info(path);
-        if (!info.isFile()) {
-            FError = QStringLiteral("no such package: %1").arg(path);
-            return false;
-        }
         wanted << canonical(path);
-        const QString folder = info.absolutePath();
-        if (!TNV_LibraryLayout::IsClipBinDir(folder)) {
-            FError = QStringLiteral("not a clip of the library: %1").arg(path);
-            return false;
-        }
+        const QString folder = QFileInfo(path).absolutePath();
         if (!folders.contains(folder))
             folders << folder;
     }

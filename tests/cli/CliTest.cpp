@@ -42,8 +42,9 @@ TEST_P(CliUsageTest, ExitStatus)
 {
     const CliResult result = run(GetParam().arguments);
     EXPECT_EQ(result.status, GetParam().status) << result.err.toStdString();
-    if (GetParam().status == 2)
+    if (GetParam().status == 2) {
         EXPECT_FALSE(result.err.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,7 +262,8 @@ TEST_F(CliViewTest, ClassifyByViewAndIntoAnotherCategory)
 TEST_F(CliViewTest, ClassifyRefusesAnOptionTheClipsCategoryLacks)
 {
     const QString d = libraryDir(2) + "/d.pptx";
-    const CliResult result = run({"classify", "--set-axis", "BL=BL01", d});
+    // The charts category has no options of the theme-template kind.
+    const CliResult result = run({"classify", "--set-axis", QString::fromUtf8("ZT=商务"), d});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(run({"classify", "--set-stars", "2", tmp.file("in/v/d.pptx")}).status, 2) << "not a library clip";
 }
@@ -317,8 +319,12 @@ protected:
         start(process, arguments);
         for (int i = 0; i < 3000 && !ready() && process.state() == QProcess::Running; ++i)
             QThread::msleep(5);
-        for (int i = 0; i < presses; ++i)
+        for (int i = 0; i < presses; ++i) {
+            // Apart, so that the kernel does not merge two pending signals into one.
+            if (i > 0)
+                QThread::msleep(10);
             ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        }
         process.waitForFinished(120000);
         return CliResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                          QString::fromUtf8(process.readAllStandardOutput()),
@@ -358,9 +364,12 @@ TEST_F(CliStopTest, StoppedRemovalBringsEverythingBack)
 
 TEST_F(CliStopTest, SecondCtrlCAbortsAtOnce)
 {
-    makeMany(200);
+    // A stopped removal restores what it removed, which takes a while: the
+    // second press comes during that and ends the process at once.
+    makeMany(400);
+    ASSERT_EQ(run({"import", tmp.file("in/big")}).status, 0);
     const CliResult result = interrupt(
-        {"import", tmp.file("in/big")}, [&] { return !packagesIn(libraryDir(0)).isEmpty(); }, 2);
+        {"remove", "--in", "0"}, [&] { return packagesIn(trashFiles()).size() >= 250; }, 2);
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.err.contains("aborted")) << result.err.toStdString();
 }

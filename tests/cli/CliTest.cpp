@@ -300,7 +300,7 @@ TEST_F(CliViewTest, RescanIndexesAndRefilesHandCopiedPackages)
     QFile::copy(makePackage("hand/y.pptx", Charts), libraryDir(2) + "/y.pptx");
     const CliResult result = run({"rescan", QString::fromUtf8("数据图表")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QString::fromUtf8("已经完成素材更新")));
+    EXPECT_TRUE(result.out.contains(QString::fromUtf8("PPT数据图表: 已经完成素材更新")));
     EXPECT_TRUE(result.out.contains(QString::fromUtf8("共计 3 个")));
     EXPECT_EQ(listNames({"--in", "2"}), (QStringList{"d.pptx", "y.pptx"}));
     EXPECT_EQ(listNames({"--in", "1"}), QStringList{"x.pptx"});

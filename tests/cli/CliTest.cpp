@@ -4,6 +4,7 @@
 
 #include "common/NV_LibraryLayout.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -360,6 +361,34 @@ TEST_F(CliStopTest, StoppedRemovalBringsEverythingBack)
     EXPECT_TRUE(result.out.contains(QString::fromUtf8("已经终止清理")));
     EXPECT_EQ(packagesIn(libraryDir(0)).size(), 200);
     EXPECT_EQ(run({"count", "--in", "0"}).out.trimmed(), "200");
+}
+
+TEST_F(CliStopTest, StoppedLevel2WriteIsUndone)
+{
+    makeMany(300);
+    ASSERT_EQ(run({"import", tmp.file("in/big")}).status, 0);
+    QThread::msleep(20);
+    const QDateTime started = QDateTime::currentDateTime();
+    const auto rewritten = [&] {
+        int count = 0;
+        for (const QFileInfo& file : QDir(libraryDir(0)).entryInfoList({"*.pptx"}, QDir::Files))
+            count += file.lastModified() > started ? 1 : 0;
+        return count >= 3;
+    };
+    const CliResult result =
+        interrupt({"classify", "--in", "0", "--set-axis", "1=BL02", "--set-stars", "4"}, rewritten, 1);
+    EXPECT_EQ(result.status, 1) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QString::fromUtf8("已经终止标记")));
+    // Every package written before the stop has its earlier texts back, and the index its earlier rows.
+    EXPECT_EQ(run({"count", "--in", "0", "--stars", "4"}).out.trimmed(), "0");
+    EXPECT_EQ(run({"count", "--in", "0", "--axis", "1=BL02"}).out.trimmed(), "0");
+    for (const QString& name : packagesIn(libraryDir(0))) {
+        const QJsonObject info =
+            QJsonDocument::fromJson(run({"info", "--json", libraryDir(0) + "/" + name}).out.toUtf8()).object();
+        ASSERT_EQ(info.value("stars").toInt(), 0) << name.toStdString();
+        if (name > "p010")
+            break; // the first packages are the ones written before the stop
+    }
 }
 
 TEST_F(CliStopTest, SecondCtrlCAbortsAtOnce)

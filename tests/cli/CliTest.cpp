@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 
 #include "common/NV_LibraryLayout.h"
+#include "support/TestEnvironment.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -147,6 +149,25 @@ TEST_F(CliFixture, ImportTakesAtMostOneHundredNamedPackages)
     makePackage("many/p100.pptx", Theme);
     EXPECT_EQ(run({"import", tmp.file("in/many")}).status, 0);
     EXPECT_EQ(packagesIn(libraryDir(0)).size(), 201);
+}
+
+TEST_F(CliFixture, ProgressLineOnlyOnATerminal)
+{
+    for (int i = 0; i < 40; ++i)
+        makePackage(QStringLiteral("tty/p%1.pptx").arg(i), Theme);
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    const QString command = QStringLiteral("'%1/slidora-cli' import '%2'").arg(BuildBinDir(), tmp.file("in/tty"));
+    process.start(script, {"-qec", command, "/dev/null"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\rimport ["))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("100%")));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("共计 40 个")));
 }
 
 TEST_F(CliFixture, ImportOfFolderWithoutPackagesReportsZero)

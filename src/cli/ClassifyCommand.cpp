@@ -1,0 +1,120 @@
+// ClassifyCommand: changing rows in memory, then the library's writes, with
+// the flags dialog's backup so that a stopped level-2 write is undone.
+#include "cli/ClassifyCommand.h"
+
+#include "cli/CategoryLookup.h"
+#include "cli/ClassifyChange.h"
+#include "cli/CliArguments.h"
+#include "cli/CliSession.h"
+#include "cli/ProgressLine.h"
+#include "cli/StopSignal.h"
+#include "cli/ViewSelection.h"
+#include "index/NV_DB_Mgr.h"
+#include "library/NV_PPTControlCenter.h"
+#include "library/NV_PPTFile_Mgr.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
+
+QString ClassifyCommand::Synopsis() const
+{
+    return QStringLiteral("[--set-category CATEGORY] [--set-axis AXIS=OPTION|none]... [--set-stars N] "
+                          "[--add-tag TAG]... [--remove-tag TAG]... (PACKAGE... | ") +
+           ViewSelection::Synopsis() + QStringLiteral(")");
+}
+
+QString ClassifyCommand::Description() const
+{
+    return QStringLiteral("classify clips: category, level-2 options, star level, tags");
+}
+
+QSet<QString> ClassifyCommand::ValueOptions() const
+{
+    QSet<QString> options = ViewSelection::ValueOptions();
+    for (const QString& option : ClassifyChange::ValueOptions())
+        options.insert(option);
+    return options;
+}
+
+QSet<QString> ClassifyCommand::Flags() const
+{
+    return ViewSelection::Flags();
+}
+
+int ClassifyCommand::Run(CliSession& Session, const CliArguments& Arguments)
+{
+    const CategoryLookup lookup(*Session.ControlCenter().CategoryInfo_XML());
+    ClassifyChange change;
+    if (!change.Parse(Arguments, lookup))
+        return UsageError(change.Error());
+    ViewSelection view;
+    if (!view.Parse(Arguments, *Session.ControlCenter().CategoryInfo_XML(), &Arguments.Positionals()))
+        return UsageError(view.Error());
+    if (view.IsEmpty())
+        return UsageError(QStringLiteral("name the clips by path, by --in CATEGORY or by --all"));
+    TIntegerList select;
+    TNV_DB_Mgr& db = *Session.ControlCenter().DBMgr();
+    if (!view.Load(db, select))
+        return Failed(view.Error());
+    // Every option must exist for every clip before anything is written.
+    for (const std::int32_t row : select)
+        if (!change.Check(*db.Items(row), lookup))
+            return UsageError(change.Error());
+
+    const ProgressLine line(Session.Progress(), QStringLiteral("classify"));
+    return Write(Session.FileMgr(), change, lookup, select);
+}
+
+int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, const CategoryLookup& Lookup,
+                           TIntegerList& Select) const
+{
+    TNV_DB_Mgr& db = *Mgr.DBMgr();
+    std::atomic<bool> workStop{false};
+    Mgr.WritePPTFileStop() = false;
+    Mgr.CopyToPathStop() = false;
+    const StopSignal stop({&workStop, &Mgr.WritePPTFileStop()});
+    int written = 0;
+    if (Change.ChangesRows()) {
+        // The undo store saves the rows before they change, as the flags dialog does.
+        if (Change.ChangesLevel2() && !Mgr.BackupDB(&Select))
+            return Failed(QStringLiteral("标记素材出错！ (the rows could not be saved for undoing)"));
+        if (workStop) {
+            Out(QStringLiteral("已经终止标记"));
+            return Failed(QStringLiteral("stopped; nothing was written"));
+        }
+        for (const std::int32_t row : Select)
+            if (TNV_DB_FieldValue_Tag* item = db.Items(row))
+                Change.Apply(*item, Lookup);
+        if (!Mgr.WritePPTAndDB(&Select, Change.ChangesLevel2(), written)) {
+            Err(QStringLiteral("标记素材出错！\n您可以尝试重新标记"));
+            return Failed(QStringLiteral("the write failed"));
+        }
+        if (workStop) {
+            Out(QStringLiteral("已经终止标记"));
+            return Failed(Change.ChangesLevel2() ? QStringLiteral("stopped; the packages written are back as they were")
+                                                 : QStringLiteral("stopped after %1 packages").arg(written));
+        }
+        Out(QStringLiteral("已经完成素材标记"));
+        Out(CountLine(Select.Count(), written));
+    }
+    if (Change.NewLevel1() < 0)
+        return written == Select.Count() ? cesOk : cesFailed;
+    if (workStop) {
+        Out(QStringLiteral("已经终止分类"));
+        return Failed(QStringLiteral("stopped before the category was written"));
+    }
+
+    for (const std::int32_t row : Select)
+        if (TNV_DB_FieldValue_Tag* item = db.Items(row))
+            Change.ApplyLevel1(*item, Lookup);
+    if (!Mgr.WritePPTLevel1AndDB(&Select, Change.NewLevel1(), written)) {
+        Err(QStringLiteral("分类标记出错！\n您可以尝试重新分类标记"));
+        return Failed(QStringLiteral("the category write failed"));
+    }
+    if (workStop) {
+        Out(QStringLiteral("已经终止分类"));
+        Out(QStringLiteral("已完成的共计 %1 个").arg(written));
+        return cesFailed;
+    }
+    Out(QStringLiteral("已经完成素材分类标记"));
+    Out(CountLine(Select.Count(), written));
+    return written == Select.Count() ? cesOk : cesFailed;
+}

@@ -1,0 +1,75 @@
+// ExportCommand: the library's export of a selection, stopped by CopyToPathStop.
+#include "cli/ExportCommand.h"
+
+#include "cli/CliArguments.h"
+#include "cli/CliSession.h"
+#include "cli/ProgressLine.h"
+#include "cli/StopSignal.h"
+#include "cli/ViewSelection.h"
+#include "library/NV_PPTControlCenter.h"
+#include "library/NV_PPTFile_Mgr.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
+
+#include <QFileInfo>
+
+QString ExportCommand::Synopsis() const
+{
+    return QStringLiteral("DIR (PACKAGE... | ") + ViewSelection::Synopsis() + QStringLiteral(")");
+}
+
+QString ExportCommand::Description() const
+{
+    return QStringLiteral("copy clips of the library into a folder");
+}
+
+QSet<QString> ExportCommand::ValueOptions() const
+{
+    return ViewSelection::ValueOptions();
+}
+
+QSet<QString> ExportCommand::Flags() const
+{
+    return ViewSelection::Flags();
+}
+
+int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
+{
+    if (Arguments.Positionals().isEmpty())
+        return UsageError(QStringLiteral("name the target folder"));
+    const QString dir = Arguments.Positionals().first();
+    if (!QFileInfo(dir).isDir())
+        return UsageError(QStringLiteral("no such folder: %1").arg(dir));
+    const QStringList packages = Arguments.Positionals().mid(1);
+    ViewSelection view;
+    if (!view.Parse(Arguments, *Session.ControlCenter().CategoryInfo_XML(), &packages))
+        return UsageError(view.Error());
+    if (view.IsEmpty())
+        return UsageError(QStringLiteral("name the clips by path, by --in CATEGORY or by --all"));
+    TIntegerList select;
+    if (!view.Load(*Session.ControlCenter().DBMgr(), select))
+        return Failed(view.Error());
+
+    TNV_PPTFile_Mgr& mgr = Session.FileMgr();
+    std::atomic<bool> workStop{false};
+    mgr.CopyToPathStop() = false;
+    int exported = 0;
+    bool done = false;
+    {
+        const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
+        Session.Progress().Clear();
+        const ProgressLine line(Session.Progress(), QStringLiteral("export"));
+        done = mgr.ExportPPTToDir(&select, QFileInfo(dir).absoluteFilePath(), exported);
+    }
+    Session.Progress().Clear();
+    if (workStop) {
+        Out(QStringLiteral("素材导出已终止 (export stopped; %1 copies made stay)").arg(exported));
+        return cesFailed;
+    }
+    if (!done) {
+        Err(QStringLiteral("导出素材出错！\n您可以尝试重新导出"));
+        return Failed(QStringLiteral("the export failed"));
+    }
+    Out(QStringLiteral("已经完成素材导出"));
+    Out(CountLine(select.Count(), exported));
+    return exported == select.Count() ? cesOk : cesFailed;
+}

@@ -1,0 +1,16 @@
+// "export DIR ...": copies of the selected clips' packages into a folder, as the
+// export dialog makes them.
+#pragma once
+
+#include "cli/CliCommand.h"
+
+class ExportCommand : public CliCommand
+{
+public:
+    QString Name() const override { return QStringLiteral("export"); }
+    QString Synopsis() const override;
+    QString Description() const override;
+    QSet<QString> ValueOptions() const override;
+    QSet<QString> Flags() const override;
+    int Run(CliSession& Session, const CliArguments& Arguments) override;
+};

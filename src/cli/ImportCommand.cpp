@@ -1,0 +1,92 @@
+// ImportCommand: collecting the paths, then the four import phases with the
+// dialog's stop rules (a stop during the copy phase undoes that phase).
+#include "cli/ImportCommand.h"
+
+#include "cli/CliArguments.h"
+#include "cli/CliSession.h"
+#include "cli/ProgressLine.h"
+#include "cli/StopSignal.h"
+#include "index/NV_DB_Mgr.h"
+#include "library/NV_PPTFile_Mgr.h"
+#include "library/ScopedProgressTask.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int C_MaxNamedPackages = 100;
+}
+
+QString ImportCommand::Description() const
+{
+    return QStringLiteral("copy packages (.pptx .potx .ppsx) and folders of packages into the library");
+}
+
+int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
+{
+    const QStringList paths = Arguments.Positionals();
+    if (paths.isEmpty())
+        return UsageError(QStringLiteral("name at least one file or folder"));
+    for (const QString& path : paths)
+        if (!QFileInfo::exists(path))
+            return UsageError(QStringLiteral("no such file or folder: %1").arg(path));
+
+    TNV_PPTFile_Mgr& mgr = Session.FileMgr();
+    mgr.Empty();
+    for (const QString& path : paths)
+        if (!mgr.AddFileOrDir(QFileInfo(path).absoluteFilePath()))
+            Err(QStringLiteral("slidora-cli import: ignored (not a package or folder to import): %1").arg(path));
+    if (mgr.FileList().size() > C_MaxNamedPackages) {
+        mgr.Empty();
+        Err(QStringLiteral("抱歉，每次最多可导入100个素材文件！\n请重新选择素材文件\n"
+                           "(at most 100 packages may be named at once; name their folder instead)"));
+        return cesUsage;
+    }
+    Out(QStringLiteral("共添加 %1 个素材").arg(mgr.FileList().size()));
+    Out(QStringLiteral("文件夹 %1 个").arg(mgr.DirList().size()));
+    if (mgr.FileList().empty() && mgr.DirList().isEmpty())
+        return Failed(QStringLiteral("nothing to import"));
+
+    std::atomic<bool> workStop{false};
+    mgr.CopyToPathStop() = false;
+    const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
+    bool finished = false;
+    bool stopped = false;
+    {
+        Session.Progress().Clear();
+        const ProgressLine line(Session.Progress(), QStringLiteral("import"));
+        ScopedProgressTask task(4);
+        using Phase = bool (TNV_PPTFile_Mgr::*)();
+        int phaseNumber = 0;
+        finished = true;
+        for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode,
+                                  &TNV_PPTFile_Mgr::FileCopyToPath, &TNV_PPTFile_Mgr::FileListCopyToDB}) {
+            if (!(mgr.*phase)()) {
+                finished = false;
+                stopped = workStop;
+                break;
+            }
+            // As in the dialog, a stop is seen between the first three phases;
+            // the copy phase has already undone its copies by then.
+            if (++phaseNumber < 4 && workStop) {
+                finished = false;
+                stopped = true;
+                break;
+            }
+            task.Step();
+        }
+    }
+    Session.Progress().Clear();
+    if (stopped) {
+        mgr.Empty();
+        return Failed(QStringLiteral("import stopped; nothing was imported"));
+    }
+    if (!finished) {
+        mgr.Empty();
+        Err(QStringLiteral("导入素材出错！\n您可以尝试重新添加"));
+        return Failed(QStringLiteral("the import failed"));
+    }
+    Out(QStringLiteral("已经完成素材添加"));
+    Out(QStringLiteral("共计 %1 个").arg(mgr.DBMgr()->Count()));
+    return cesOk;
+}

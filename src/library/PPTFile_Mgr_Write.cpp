@@ -58,7 +58,7 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
 
     const QString backup = GetBackupFileName(row->FileName);
     QDir().mkpath(GetBackupDirOfFile(row->FileName));
-    SafeFileCopy::Copy(row->FileName, backup, SafeFileCopy::Mode::Overwrite);
+    SafeFileCopy::Snapshot(row->FileName, backup);
 
     if (!reader.WriteFileInfo(false))
         return false;

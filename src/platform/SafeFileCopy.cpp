@@ -150,7 +150,32 @@ QByteArray temporaryNameIn(const QString& folder)
 
 } // namespace
 
+bool SafeFileCopy::Snapshot(const QString& source, const QString& destination)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return false;
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const QString folder = QFileInfo(destination).absolutePath();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray temp = temporaryNameIn(folder);
+        if (::link(sourcePath.constData(), temp.constData()) == 0) {
+            if (::rename(temp.constData(), QFile::encodeName(destination).constData()) == 0)
+                return true;
+            ::unlink(temp.constData());
+            return false;
+        }
+        if (errno != EEXIST)
+            break; // no hard links here (or across devices): copy instead
+    }
+    return CopyFile(source, destination, Mode::Overwrite, false);
+}
+
 bool SafeFileCopy::Copy(const QString& source, const QString& destination, Mode mode)
+{
+    return CopyFile(source, destination, mode, mode == Mode::Overwrite);
+}
+
+bool SafeFileCopy::CopyFile(const QString& source, const QString& destination, Mode mode, bool flush)
 {
     if (source.isEmpty() || destination.isEmpty())
         return false;
@@ -184,7 +209,7 @@ bool SafeFileCopy::Copy(const QString& source, const QString& destination, Mode 
     const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     ::futimens(temp.fd(), times);
     // Replacing a file must never leave a half-written one after a crash.
-    if (mode == Mode::Overwrite && ::fsync(temp.fd()) != 0)
+    if (flush && ::fsync(temp.fd()) != 0)
         return false;
     if (!temp.close())
         return false;

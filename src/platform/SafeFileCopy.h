@@ -16,6 +16,16 @@ public:
     // disk, no rights); no temporary file is left behind either way.
     static bool Copy(const QString& source, const QString& destination, Mode mode);
 
+    // Keeps the present bytes of `source` under `destination` (replacing it) as a
+    // safety copy before `source` is replaced by a rename. Where the file system
+    // allows, this is a hard link: the replacement gets a new file, so the link
+    // keeps the old bytes at no cost. Elsewhere a plain copy, not flushed: the
+    // source itself stays intact until its replacement is complete.
+    static bool Snapshot(const QString& source, const QString& destination);
+
     // Prefix of the temporary files, so that folder walks can pass them over.
     static constexpr const char* TempPrefix = ".~slidora-";
+
+private:
+    static bool CopyFile(const QString& source, const QString& destination, Mode mode, bool flush);
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -112,4 +113,21 @@ TEST(SafeFileCopy, AFullDiskLeavesNoPartialFile)
     EXPECT_FALSE(SafeFileCopy::Copy(big, existing, SafeFileCopy::Mode::Overwrite));
     EXPECT_EQ(ReadAll(existing), "precious") << "a failed overwrite keeps the old file";
     EXPECT_TRUE(leftovers(disk.path()).isEmpty());
+}
+
+TEST(SafeFileCopy, SnapshotKeepsTheOldBytesWhenTheSourceIsReplaced)
+{
+    TempDir tmp;
+    const QString package = tmp.write("x.pptx", "before");
+    const QString backup = tmp.write("Backup/x.pptx.bak", "older backup");
+    ASSERT_TRUE(SafeFileCopy::Snapshot(package, backup));
+    EXPECT_EQ(ReadAll(backup), "before");
+    // The package is replaced the way every rewrite does it: a new file renamed over it.
+    const QString replacement = tmp.write("x.pptx.new", "after");
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(package).constData()), 0);
+    EXPECT_EQ(ReadAll(package), "after");
+    EXPECT_EQ(ReadAll(backup), "before");
+    EXPECT_TRUE(leftovers(tmp.file("Backup")).isEmpty());
+    EXPECT_FALSE(SafeFileCopy::Snapshot(tmp.file("missing"), backup));
+    EXPECT_EQ(ReadAll(backup), "before");
 }

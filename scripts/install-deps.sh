@@ -19,7 +19,7 @@ packages=(
   fonts-wqy-microhei
 )
 if [[ "${1:-}" == "bench" ]]; then
-  packages+=(libimage-exiftool-perl hyperfine python3 zip unzip)
+  packages+=(libimage-exiftool-perl hyperfine python3 zip unzip bc)
 fi
 
 missing=()

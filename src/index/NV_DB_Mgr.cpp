@@ -11,8 +11,11 @@
 #include "index/dbfrmDataModule.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <limits>
@@ -26,6 +29,28 @@ const char* const C_DeleteFlagCall = "EXECUTE PROCEDURE WRITEDATA_DELETEFLAG(?, 
 constexpr size_t C_RowsPerCommit = 256;
 // The count lets the user interface run this often while it tests files.
 constexpr int C_CountEventsEvery = 64;
+
+// Whether a file exists, for many rows at a time: a file directly inside its
+// row's folder is looked up in one listing of that folder, read once, instead
+// of asking the file system for every row.
+bool FileExists(const QString& fileName, const QString& filePath, QHash<QString, QSet<QString>>& folderFiles)
+{
+    const qsizetype cut = filePath.size();
+    const bool directlyInside = fileName.size() > cut + 1 && fileName.startsWith(filePath) &&
+                                fileName.at(cut) == u'/' && fileName.indexOf(u'/', cut + 1) < 0;
+    if (!directlyInside)
+        return QFileInfo(fileName).isFile();
+    auto listing = folderFiles.find(filePath);
+    if (listing == folderFiles.end()) {
+        QSet<QString> names;
+        // Files, symbolic links to files and hidden files: what QFileInfo::isFile accepts.
+        QDirIterator entries(filePath, QDir::Files | QDir::Hidden | QDir::System);
+        while (entries.hasNext())
+            names.insert(entries.nextFileInfo().fileName());
+        listing = folderFiles.insert(filePath, names);
+    }
+    return listing->contains(fileName.mid(cut + 1));
+}
 } // namespace
 
 TNV_DB_Mgr::TNV_DB_Mgr(TdbfrmDataModule* DataModule) : FDataModule(DataModule), FThreadFlagGUID(QUuid::createUuid()) {}
@@ -212,6 +237,7 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
         const bool onUiThread =
             QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
         QHash<QString, bool> libraryFolders;
+        QHash<QString, QSet<QString>> folderFiles;
         std::int32_t count = 0;
         int handled = 0;
         for (const auto& [fileName, filePath] : rows) {
@@ -224,7 +250,8 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
                 auto known = libraryFolders.constFind(filePath);
                 if (known == libraryFolders.constEnd())
                     known = libraryFolders.insert(filePath, TNV_LibraryLayout::IsClipBinDir(filePath));
-                counts = QFileInfo(fileName).isFile() && known.value() && !TNV_LibraryLayout::IsTempFile(fileName);
+                counts = known.value() && FileExists(fileName, filePath, folderFiles) &&
+                         !TNV_LibraryLayout::IsTempFile(fileName);
             } catch (const std::exception&) {
                 counts = true; // a test that fails counts the row
             }

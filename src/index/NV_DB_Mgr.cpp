@@ -18,7 +18,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <thread>
 
 namespace {
 const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -27,8 +30,9 @@ const char* const C_DeleteFlagCall = "EXECUTE PROCEDURE WRITEDATA_DELETEFLAG(?, 
 // Rows per commit of a batch write: a crash loses at most the open chunk, and
 // what is committed is whole rows.
 constexpr size_t C_RowsPerCommit = 256;
-// The count lets the user interface run this often while it tests files.
-constexpr int C_CountEventsEvery = 64;
+// How long the user-interface thread waits between two rounds of its events
+// while a count runs.
+constexpr int C_CountEventsMs = 10;
 
 // Whether a file exists, for many rows at a time: a file directly inside its
 // row's folder is looked up in one listing of that folder, read once, instead
@@ -197,10 +201,44 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
     ClearDBValue();
     if (!FilterCodeTexts || FilterCodeTexts->isEmpty())
         return 0;
+    const QList<TNV_Level_Code_Text> pairs = *FilterCodeTexts; // a handler may free the caller's list
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return CountClips(pairs, mark);
+
+    // On the user-interface thread the reading and the file tests run on a helper
+    // thread with an attachment of its own, while this thread keeps handling
+    // events; so the interface never waits on the database, and a handler that
+    // queries meanwhile works on its own attachment, never inside this count.
+    QCoreApplication::processEvents(); // what is already pending may cancel the count
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::int32_t result = 0;
+    std::thread helper([&] {
+        const std::int32_t count = CountClips(pairs, mark);
+        std::lock_guard guard(lock);
+        result = count;
+        finished = true;
+        done.notify_one();
+    });
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, C_CountEventsMs);
+        std::unique_lock guard(lock);
+        if (done.wait_for(guard, std::chrono::milliseconds(C_CountEventsMs), [&] { return finished; }))
+            break;
+    }
+    helper.join();
+    // A mark replaced while the count ran cancels it, even if the helper finished first.
+    return MarkIs(mark) ? result : -1;
+}
+
+std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCodeTexts, const QUuid& Mark) const
+{
     try {
         QStringList codeMarks, textMarks;
         QVariantList codes, texts;
-        for (const TNV_Level_Code_Text& pair : *FilterCodeTexts) {
+        for (const TNV_Level_Code_Text& pair : FilterCodeTexts) {
             codeMarks << QStringLiteral("?");
             textMarks << QStringLiteral("?");
             codes << pair.Code;
@@ -232,18 +270,11 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
                 return 0;
             }
         }
-        // The database is no longer in use here, so letting the user interface
-        // run between rows cannot re-enter it in the middle of a statement.
-        const bool onUiThread =
-            QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
         QHash<QString, bool> libraryFolders;
         QHash<QString, QSet<QString>> folderFiles;
         std::int32_t count = 0;
-        int handled = 0;
         for (const auto& [fileName, filePath] : rows) {
-            if (onUiThread && handled++ % C_CountEventsEvery == 0)
-                QCoreApplication::processEvents();
-            if (!MarkIs(mark))
+            if (!MarkIs(Mark))
                 return -1;
             bool counts = true;
             try {

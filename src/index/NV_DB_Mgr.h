@@ -61,6 +61,8 @@ public:
 private:
     TdbfrmDataModule* DataModule() const;
     bool MarkIs(const QUuid& Mark) const;
+    // The count itself: reads the rows and tests their files; -1 when cancelled.
+    std::int32_t CountClips(const QList<TNV_Level_Code_Text>& FilterCodeTexts, const QUuid& Mark) const;
     void AppendRow(std::unique_ptr<TNV_DB_FieldValue_Tag> Row);
     // Any call other than a continued listing makes the next listing page re-run its query.
     void EndListingContinuation() { FCallGeneration.fetch_add(1); }

@@ -85,3 +85,18 @@ TEST_F(IndexDbTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
     for (int index = 0; index < Mgr->Count(); ++index)
         ASSERT_NE(Mgr->Items(index), nullptr);
 }
+
+TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
+{
+    TNV_DB_FieldValue_Tag slash = MakeRow(0, QStringLiteral("slash.pptx"));
+    slash.FilePath += u'/';
+    ASSERT_TRUE(Store(slash));
+    TNV_DB_FieldValue_Tag gone = MakeRow(0, QStringLiteral("gone-too.pptx"));
+    gone.FilePath += u'/';
+    ASSERT_TRUE(Store(gone));
+    QFile::remove(gone.FileName);
+    const TNV_DB_FieldValue_Tag hidden = MakeRow(0, QStringLiteral(".hidden.pptx"));
+    ASSERT_TRUE(Store(hidden));
+    const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+}

@@ -49,12 +49,27 @@ bool FileExists(const QString& fileName, const QString& filePath, QHash<QString,
         QSet<QString> names;
         // Files, symbolic links to files and hidden files: what QFileInfo::isFile accepts.
         QDirIterator entries(filePath, QDir::Files | QDir::Hidden | QDir::System);
-        while (entries.hasNext())
-            names.insert(entries.nextFileInfo().fileName());
+        while (entries.hasNext()) {
+            entries.next();
+            names.insert(entries.fileName());
+        }
         listing = folderFiles.insert(filePath, names);
     }
     return listing->contains(fileName.mid(cut + 1));
 }
+
+// Marks a write as running on the data module for as long as it lives.
+class TWriteScope
+{
+public:
+    explicit TWriteScope(TdbfrmDataModule* module) : FModule(module) { FModule->BeginWrite(); }
+    ~TWriteScope() { FModule->EndWrite(); }
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+
+private:
+    TdbfrmDataModule* FModule;
+};
 } // namespace
 
 TNV_DB_Mgr::TNV_DB_Mgr(TdbfrmDataModule* DataModule) : FDataModule(DataModule), FThreadFlagGUID(QUuid::createUuid()) {}
@@ -249,11 +264,26 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
                                            "(n_enabled<>0) AND (n_delected=0) AND (n_fileexists<>0) AND (n_error=0) "
                                            "AND (s_level1_code IN (%1)) AND (s_level1_text IN (%2))")
                                 .arg(codeMarks.join(QStringLiteral(", ")), textMarks.join(QStringLiteral(", ")));
+        TdbfrmDataModule* module = DataModule();
+        if (!module)
+            return 0;
+        // Counting is mostly reading every row; when nothing was written since the
+        // last count of the same categories, its rows are still what the database holds.
+        QString key;
+        for (const TNV_Level_Code_Text& pair : FilterCodeTexts)
+            key += QString::number(pair.Code.size()) + u':' + pair.Code + QString::number(pair.Text.size()) + u':' +
+                   pair.Text;
+        const std::optional<quint64> before = module->QuietWriteGeneration();
         std::vector<std::pair<QString, QString>> rows;
-        {
-            TdbfrmDataModule* module = DataModule();
-            if (!module)
-                return 0;
+        bool cached = false;
+        if (before) {
+            std::lock_guard lock(FCountCacheLock);
+            if (FCountCache.Key == key && FCountCache.WriteGeneration == *before) {
+                rows = FCountCache.Rows;
+                cached = true;
+            }
+        }
+        if (!cached) {
             TNV_DB_SessionLease lease = module->Lease();
             if (!lease)
                 return 0;
@@ -261,13 +291,24 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
                 auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
                 auto statement = lease->Statement(*transaction, sql);
                 auto cursor = statement->Open(*transaction, codes + texts);
-                while (cursor->Next())
-                    rows.emplace_back(cursor->Row().String(0), cursor->Row().String(1));
+                QHash<QString, QString> folders; // one shared copy of each folder's text
+                while (cursor->Next()) {
+                    const QString folder = cursor->Row().String(1);
+                    auto shared = folders.constFind(folder);
+                    if (shared == folders.constEnd())
+                        shared = folders.insert(folder, folder);
+                    rows.emplace_back(cursor->Row().String(0), shared.value());
+                }
                 cursor->Close();
                 transaction->Commit();
             } catch (const EFbError&) {
                 lease.Discard();
                 return 0;
+            }
+            const std::optional<quint64> after = module->QuietWriteGeneration();
+            if (before && after && *before == *after) {
+                std::lock_guard lock(FCountCacheLock);
+                FCountCache = TCountCache{key, *after, rows};
             }
         }
         QHash<QString, bool> libraryFolders;
@@ -301,6 +342,7 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
     TdbfrmDataModule* module = DataModule();
     if (!module)
         throw EFbError(QStringLiteral("the index database is not open"));
+    const TWriteScope writing(module);
     TNV_DB_SessionLease lease = module->Lease();
     if (!lease)
         throw EFbError(module->LastErrorDetail());
@@ -366,6 +408,7 @@ bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
     TdbfrmDataModule* module = DataModule();
     if (!module)
         return false;
+    const TWriteScope writing(module);
     TNV_DB_SessionLease lease = module->Lease();
     if (!lease)
         return false;

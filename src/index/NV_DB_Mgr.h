@@ -76,6 +76,16 @@ private:
     mutable std::mutex FMarkLock;
     QUuid FThreadFlagGUID;
 
+    // The rows the last count read, reused while no write happened since.
+    struct TCountCache
+    {
+        QString Key;
+        quint64 WriteGeneration = 0;
+        std::vector<std::pair<QString, QString>> Rows; // file name, folder
+    };
+    mutable std::mutex FCountCacheLock;
+    mutable TCountCache FCountCache;
+
     std::mutex FListingLock; // one listing at a time owns the open cursor
     std::unique_ptr<TNV_DB_ListingCursor> FListing;
     std::atomic<unsigned> FCallGeneration{0};

@@ -100,3 +100,26 @@ TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
     const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
     EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
 }
+
+TEST_F(IndexDbTest, RepeatedCountsFollowWritesDeletesAndFiles)
+{
+    const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
+    const TNV_DB_FieldValue_Tag first = MakeRow(0, QStringLiteral("first.pptx"));
+    ASSERT_TRUE(Store(first));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    const TNV_DB_FieldValue_Tag second = MakeRow(0, QStringLiteral("second.pptx"));
+    ASSERT_TRUE(Store(second));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+    // Another manager on the same database writes: this one sees it too.
+    TNV_DB_Mgr other(Module.get());
+    ASSERT_TRUE(other.Delete_PPTInfo(0, first.FileName));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    ASSERT_TRUE(other.Delete_PPTInfo(1, QString()));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+    // Files are tested afresh on every count.
+    QFile::remove(second.FileName);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    const QList<TNV_Level_Code_Text> otherPairs = {TNV_Level_Code_Text{CategoryCode(1), CategoryText(1)}};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&otherPairs), 0);
+}

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -22,6 +23,11 @@
 #include <condition_variable>
 #include <limits>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -34,6 +40,40 @@ constexpr size_t C_RowsPerCommit = 256;
 // while a count runs.
 constexpr int C_CountEventsMs = 10;
 
+// The names of the files (regular files, or links to them) in a folder, read
+// in one pass: what QFileInfo::isFile would say of each entry.
+QSet<QString> FilesIn(const QString& folder)
+{
+    QSet<QString> names;
+#ifdef Q_OS_UNIX
+    // The entry types come with the listing, so most entries need no stat call;
+    // for a folder of many thousand clips that is most of the count's time.
+    const QByteArray path = QFile::encodeName(folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info
+            {
+            };
+            const QByteArray full = path + '/' + entry->d_name;
+            isFile = ::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode);
+        }
+        if (isFile)
+            names.insert(QFile::decodeName(entry->d_name));
+    }
+#else
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        names.insert(entries.fileName());
+    }
+#endif
+    return names;
+}
+
 // Whether a file exists, for many rows at a time: a file directly inside its
 // row's folder is looked up in one listing of that folder, read once, instead
 // of asking the file system for every row.
@@ -45,16 +85,8 @@ bool FileExists(const QString& fileName, const QString& filePath, QHash<QString,
     if (!directlyInside)
         return QFileInfo(fileName).isFile();
     auto listing = folderFiles.find(filePath);
-    if (listing == folderFiles.end()) {
-        QSet<QString> names;
-        // Files, symbolic links to files and hidden files: what QFileInfo::isFile accepts.
-        QDirIterator entries(filePath, QDir::Files | QDir::Hidden | QDir::System);
-        while (entries.hasNext()) {
-            entries.next();
-            names.insert(entries.fileName());
-        }
-        listing = folderFiles.insert(filePath, names);
-    }
+    if (listing == folderFiles.end())
+        listing = folderFiles.insert(filePath, FilesIn(filePath));
     return listing->contains(fileName.mid(cut + 1));
 }
 

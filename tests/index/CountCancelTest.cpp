@@ -97,8 +97,17 @@ TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
     QFile::remove(gone.FileName);
     const TNV_DB_FieldValue_Tag hidden = MakeRow(0, QStringLiteral(".hidden.pptx"));
     ASSERT_TRUE(Store(hidden));
+    // A link to a package counts like the package; a link to nothing does not.
+    TNV_DB_FieldValue_Tag link = MakeRow(0, QStringLiteral("link.pptx"));
+    ASSERT_TRUE(Store(link));
+    QFile::remove(link.FileName);
+    ASSERT_TRUE(QFile::link(hidden.FileName, link.FileName));
+    TNV_DB_FieldValue_Tag dangling = MakeRow(0, QStringLiteral("dangling.pptx"));
+    ASSERT_TRUE(Store(dangling));
+    QFile::remove(dangling.FileName);
+    ASSERT_TRUE(QFile::link(Temp->file(QStringLiteral("nothing.pptx")), dangling.FileName));
     const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 3);
 }
 
 TEST_F(IndexDbTest, RepeatedCountsFollowWritesDeletesAndFiles)

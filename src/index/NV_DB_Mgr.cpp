@@ -55,9 +55,7 @@ QSet<QString> FilesIn(const QString& folder)
     while (const dirent* entry = ::readdir(dir.get())) {
         bool isFile = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info
-            {
-            };
+            struct stat info = {};
             const QByteArray full = path + '/' + entry->d_name;
             isFile = ::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode);
         }

@@ -61,6 +61,8 @@ public:
 private:
     TdbfrmDataModule* DataModule() const;
     bool MarkIs(const QUuid& Mark) const;
+    // The count itself: reads the rows and tests their files; -1 when cancelled.
+    std::int32_t CountClips(const QList<TNV_Level_Code_Text>& FilterCodeTexts, const QUuid& Mark) const;
     void AppendRow(std::unique_ptr<TNV_DB_FieldValue_Tag> Row);
     // Any call other than a continued listing makes the next listing page re-run its query.
     void EndListingContinuation() { FCallGeneration.fetch_add(1); }
@@ -73,6 +75,16 @@ private:
 
     mutable std::mutex FMarkLock;
     QUuid FThreadFlagGUID;
+
+    // The rows the last count read, reused while no write happened since.
+    struct TCountCache
+    {
+        QString Key;
+        quint64 WriteGeneration = 0;
+        std::vector<std::pair<QString, QString>> Rows; // file name, folder
+    };
+    mutable std::mutex FCountCacheLock;
+    mutable TCountCache FCountCache;
 
     std::mutex FListingLock; // one listing at a time owns the open cursor
     std::unique_ptr<TNV_DB_ListingCursor> FListing;

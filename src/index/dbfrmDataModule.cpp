@@ -90,6 +90,8 @@ bool TdbfrmDataModule::ConnDB()
     }
     std::lock_guard lock(FLock);
     FParams = params;
+    FHoldsFileAlone = params.IsLocalFile();
+    FWriteGeneration.fetch_add(1);
     FConnected = true;
     ++FGeneration;
     FErrorDetail.clear();
@@ -103,6 +105,8 @@ bool TdbfrmDataModule::UnConnDB()
     {
         std::lock_guard lock(FLock);
         FConnected = false;
+        FHoldsFileAlone = false;
+        FWriteGeneration.fetch_add(1);
         ++FGeneration;
         closing.swap(FIdle);
     }
@@ -169,4 +173,23 @@ void TdbfrmDataModule::GiveBack(std::unique_ptr<TFbSession> session, unsigned ge
         }
     }
     session.reset();
+}
+
+void TdbfrmDataModule::BeginWrite()
+{
+    FWritesRunning.fetch_add(1);
+    FWriteGeneration.fetch_add(1);
+}
+
+void TdbfrmDataModule::EndWrite()
+{
+    FWriteGeneration.fetch_add(1);
+    FWritesRunning.fetch_sub(1);
+}
+
+std::optional<quint64> TdbfrmDataModule::QuietWriteGeneration() const
+{
+    if (!FHoldsFileAlone.load() || FWritesRunning.load() != 0)
+        return std::nullopt;
+    return FWriteGeneration.load();
 }

@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TFbSession;
@@ -58,6 +60,15 @@ public:
     // when attaching fails.
     TNV_DB_SessionLease Lease();
 
+    // Every write brackets itself with these, so that a reader can tell whether
+    // what it read earlier may still be current.
+    void BeginWrite();
+    void EndWrite();
+    // The count of writes so far, or nothing while a write runs. Only for a
+    // local file: the embedded engine opens it for this process alone, so no
+    // writer elsewhere can change it unseen.
+    std::optional<quint64> QuietWriteGeneration() const;
+
 private:
     friend class TNV_DB_SessionLease;
     void GiveBack(std::unique_ptr<TFbSession> session, unsigned generation);
@@ -70,6 +81,9 @@ private:
     unsigned FGeneration = 0; // renewed by every connect and disconnect
     QString FErrorDetail;
     std::vector<std::unique_ptr<TFbSession>> FIdle;
+    std::atomic<quint64> FWriteGeneration{0};
+    std::atomic<int> FWritesRunning{0};
+    std::atomic<bool> FHoldsFileAlone{false};
 };
 
 // The process's data module, created before the main window; null until then.

@@ -85,3 +85,50 @@ TEST_F(IndexDbTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
     for (int index = 0; index < Mgr->Count(); ++index)
         ASSERT_NE(Mgr->Items(index), nullptr);
 }
+
+TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
+{
+    TNV_DB_FieldValue_Tag slash = MakeRow(0, QStringLiteral("slash.pptx"));
+    slash.FilePath += u'/';
+    ASSERT_TRUE(Store(slash));
+    TNV_DB_FieldValue_Tag gone = MakeRow(0, QStringLiteral("gone-too.pptx"));
+    gone.FilePath += u'/';
+    ASSERT_TRUE(Store(gone));
+    QFile::remove(gone.FileName);
+    const TNV_DB_FieldValue_Tag hidden = MakeRow(0, QStringLiteral(".hidden.pptx"));
+    ASSERT_TRUE(Store(hidden));
+    // A link to a package counts like the package; a link to nothing does not.
+    TNV_DB_FieldValue_Tag link = MakeRow(0, QStringLiteral("link.pptx"));
+    ASSERT_TRUE(Store(link));
+    QFile::remove(link.FileName);
+    ASSERT_TRUE(QFile::link(hidden.FileName, link.FileName));
+    TNV_DB_FieldValue_Tag dangling = MakeRow(0, QStringLiteral("dangling.pptx"));
+    ASSERT_TRUE(Store(dangling));
+    QFile::remove(dangling.FileName);
+    ASSERT_TRUE(QFile::link(Temp->file(QStringLiteral("nothing.pptx")), dangling.FileName));
+    const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 3);
+}
+
+TEST_F(IndexDbTest, RepeatedCountsFollowWritesDeletesAndFiles)
+{
+    const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
+    const TNV_DB_FieldValue_Tag first = MakeRow(0, QStringLiteral("first.pptx"));
+    ASSERT_TRUE(Store(first));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    const TNV_DB_FieldValue_Tag second = MakeRow(0, QStringLiteral("second.pptx"));
+    ASSERT_TRUE(Store(second));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+    // Another manager on the same database writes: this one sees it too.
+    TNV_DB_Mgr other(Module.get());
+    ASSERT_TRUE(other.Delete_PPTInfo(0, first.FileName));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    ASSERT_TRUE(other.Delete_PPTInfo(1, QString()));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 2);
+    // Files are tested afresh on every count.
+    QFile::remove(second.FileName);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 1);
+    const QList<TNV_Level_Code_Text> otherPairs = {TNV_Level_Code_Text{CategoryCode(1), CategoryText(1)}};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&otherPairs), 0);
+}

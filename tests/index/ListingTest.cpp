@@ -272,3 +272,42 @@ TEST_F(IndexDbTest, NonAsciiFolderAndCategoryValuesMatch)
     filter.FilterComment = QStringList{QStringLiteral("ελληνικά")};
     EXPECT_EQ(ListNames(filter), QStringList{QStringLiteral("表格 ;'\"😀.pptx")});
 }
+
+TEST_F(IndexDbTest, MillisecondsAndSharedNamePrefixesOrderAsTheStatementDoes)
+{
+    const QDateTime base(QDate(2024, 5, 1), QTime(10, 0, 0, 0));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("early.pptx"), 1, base)));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("late.pptx"), 1, base.addMSecs(1))));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("ab.pptx"), 0, base)));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("ab.pptx.pptx"), 0, base)));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("aB.pptx"), 0, base)));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("a.pptx"), 0, base)));
+    TNV_DB_FieldValue_Tag old = MakeRow(0, QStringLiteral("zz-1899.pptx"), 0, QDateTime());
+    old.ImportDateTime = QDateTime(); // never set: the zero date sorts last
+    ASSERT_TRUE(Store(old));
+    EXPECT_EQ(ListNames(CategoryFilter(0)),
+              (QStringList{"late.pptx", "early.pptx", "a.pptx", "aB.pptx", "ab.pptx", "ab.pptx.pptx", "zz-1899.pptx"}));
+}
+
+TEST_F(IndexDbTest, ChangingFilterOrSkippingAPageStartsTheListingAfresh)
+{
+    for (int index = 0; index < 50; ++index) {
+        ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("f%1.pptx").arg(index, 2, 10, QChar(u'0')))));
+        ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("g%1.pptx").arg(index, 2, 10, QChar(u'0')))));
+    }
+    const TNV_DB_FieldValue_Tag first = CategoryFilter(0);
+    const TNV_DB_FieldValue_Tag second = CategoryFilter(1);
+    bool isOver = false;
+    Mgr->ClearDBValue();
+    ASSERT_TRUE(Mgr->QueryDB_PPTInfo_Level(&first, 1, 20, isOver));
+    ASSERT_TRUE(Mgr->QueryDB_PPTInfo_Level(&second, 21, 40, isOver)); // same rows, other filter
+    ASSERT_EQ(Mgr->Count(), 40);
+    EXPECT_EQ(BaseName(Mgr->Items(20)->FileName), QStringLiteral("g20.pptx"));
+    ASSERT_TRUE(Mgr->QueryDB_PPTInfo_Level(&second, 41, 60, isOver)); // continues the second listing
+    EXPECT_EQ(BaseName(Mgr->Items(40)->FileName), QStringLiteral("g40.pptx"));
+    ASSERT_TRUE(Mgr->QueryDB_PPTInfo_Level(&second, 1, 20, isOver)); // back to the start
+    EXPECT_EQ(BaseName(Mgr->Items(50)->FileName), QStringLiteral("g00.pptx"));
+    ASSERT_TRUE(Mgr->QueryDB_PPTInfo_Level(&second, 41, 60, isOver)); // a skipped page
+    EXPECT_EQ(BaseName(Mgr->Items(70)->FileName), QStringLiteral("g40.pptx"));
+    EXPECT_EQ(Mgr->Count(), 80);
+}

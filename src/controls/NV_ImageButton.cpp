@@ -3,6 +3,8 @@
 // whatever the parent shows beneath.
 #include "controls/NV_ImageButton.h"
 
+#include "common/DebugMode.h"
+
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
 
@@ -299,6 +301,8 @@ void TNV_ImageButton::RenderTo(QImage& image) const
             painter.drawText(QRect(x, y, tw, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FText);
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         // Whatever was drawn is shown.
     }
 }

@@ -2,6 +2,8 @@
 // pointer, wheel and key events into the grid's handlers.
 #include "controls/NV_ImageGrids.h"
 
+#include "common/DebugMode.h"
+
 #include "common/IntegerList.h"
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
@@ -74,6 +76,8 @@ bool TNV_ImageGrids::LoadFromXML(const QString& FileName)
         FBufferDirty = true;
         return true;
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }

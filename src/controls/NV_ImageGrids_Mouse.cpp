@@ -2,6 +2,8 @@
 // rubber band, the tooltip of selected cells, the slider drag, wheel and keys.
 #include "controls/NV_ImageGrids.h"
 
+#include "common/DebugMode.h"
+
 #include "controls/NV_Rect.h"
 
 #include <QToolTip>
@@ -158,6 +160,8 @@ bool TNV_ImageGrids::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
             return false;
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return result;
     }
 }
@@ -271,6 +275,8 @@ bool TNV_ImageGrids::DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shif
         }
         DoScrollEvent(Msg, X, Y, Shift);
     } catch (...) {
+        if (IsRaise.load())
+            throw;
     }
     return result;
 }

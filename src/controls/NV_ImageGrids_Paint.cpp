@@ -3,6 +3,8 @@
 // decodes JPEG bytes near the view and drops them far from it.
 #include "controls/NV_ImageGrids.h"
 
+#include "common/DebugMode.h"
+
 #include "controls/NV_Color.h"
 #include "controls/NV_GdiPlus_Function.h"
 #include "controls/NV_Rect.h"
@@ -88,6 +90,8 @@ void TNV_ImageGrids::RenderTo(QImage& image)
             painter.fillRect(ScrollSliderRect(true), NV_Color::FromPlatform(color));
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         // A failed paint leaves what was drawn; the copy to the screen still happens.
     }
 }

@@ -1,6 +1,8 @@
 // Loading the link image's section and picture, and opening its address.
 #include "controls/NV_ImageHTML.h"
 
+#include "common/DebugMode.h"
+
 #include "common/PathJoin.h"
 #include "common/ProgramFolder.h"
 #include "controls/NV_LookXml.h"
@@ -65,6 +67,8 @@ bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
         }
         return true;
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }

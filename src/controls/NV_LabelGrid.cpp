@@ -2,6 +2,8 @@
 // loading and off-screen painting.
 #include "controls/NV_LabelGrid.h"
 
+#include "common/DebugMode.h"
+
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
 #include "controls/NV_LookXml.h"
@@ -61,6 +63,8 @@ bool TNV_LabelGrid::LoadFromXML(const QString& FileName)
         FBufferDirty = true;
         return true;
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }
@@ -340,6 +344,8 @@ void TNV_LabelGrid::RenderTo(QImage& image)
             painter.fillRect(ScrollSliderRect(true), NV_Color::FromPlatform(color));
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         // What was drawn stays; the copy to the screen still happens.
     }
 }

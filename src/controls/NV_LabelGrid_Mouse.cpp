@@ -1,6 +1,8 @@
 // Pointer, wheel and key handling of the label grid and their routing from Qt's events.
 #include "controls/NV_LabelGrid.h"
 
+#include "common/DebugMode.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -56,6 +58,8 @@ bool TNV_LabelGrid::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
             return false;
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }
@@ -117,6 +121,8 @@ bool TNV_LabelGrid::DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift
             return false;
         }
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }

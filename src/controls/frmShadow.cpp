@@ -2,6 +2,8 @@
 // the L-shaped strip that lies beyond the decorated window, at the owner's alpha.
 #include "controls/frmShadow.h"
 
+#include "common/DebugMode.h"
+
 #include "controls/NV_WinShadow.h"
 
 #include <QPainter>
@@ -41,6 +43,8 @@ void TfrmShadow::DoAlphaWindow()
         FImage = canvas;
         update();
     } catch (...) {
+        if (IsRaise.load())
+            throw;
         // A shadow that cannot be drawn stays invisible.
     }
 }

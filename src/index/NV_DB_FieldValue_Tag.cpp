@@ -2,6 +2,8 @@
 // and the conversion from and to stored rows.
 #include "index/NV_DB_FieldValue_Tag.h"
 
+#include "common/DebugMode.h"
+
 #include "common/StrFunc_Share.h"
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
@@ -13,30 +15,6 @@ const std::array<const char16_t*, 5> L_XingLevelText = {u"一级", u"二级", u"
 
 namespace {
 const QByteArray C_Utf8Bom("\xEF\xBB\xBF", 3);
-
-// Blanks and control characters, as the items of a stored list are trimmed.
-QString TrimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-void SplitItems(const QString& value, QStringList& items)
-{
-    items.clear();
-    QStringList pieces;
-    StrFunc_Share_Object->SplitStrings(value, QStringLiteral(";"), &pieces);
-    for (const QString& piece : pieces) {
-        const QString item = TrimControls(piece);
-        if (!item.isEmpty())
-            items.append(item);
-    }
-}
 
 bool IsFile(const QString& path)
 {
@@ -119,7 +97,7 @@ QString TNV_DB_FieldValue_Tag::CommentText() const
 
 void TNV_DB_FieldValue_Tag::SetCommentText(const QString& Value)
 {
-    SplitItems(Value, COMMENT);
+    COMMENT = StrFunc_Share_Object->SplitTrimmedItems(Value, QStringLiteral(";"));
 }
 
 QString TNV_DB_FieldValue_Tag::CreatorText() const
@@ -129,7 +107,7 @@ QString TNV_DB_FieldValue_Tag::CreatorText() const
 
 void TNV_DB_FieldValue_Tag::SetCreatorText(const QString& Value)
 {
-    SplitItems(Value, CREATOR);
+    CREATOR = StrFunc_Share_Object->SplitTrimmedItems(Value, QStringLiteral(";"));
 }
 
 void TNV_DB_FieldValue_Tag::SetFileExists()
@@ -258,6 +236,8 @@ bool TNV_DB_FieldValue_Tag::CopyOfDataSet(const TFbCursor& DS)
             ThumbImage = blob("b_thumbimage");
         return true;
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }

@@ -2,6 +2,8 @@
 // one page's rows from the snapshot the listing was read in.
 #include "index/NV_DB_ListingCursor.h"
 
+#include "common/DebugMode.h"
+
 #include "common/NV_LibraryLayout.h"
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
@@ -158,6 +160,8 @@ bool TNV_DB_ListingCursor::PassesFileTests(const QString& FileName, const QStrin
             return false;
         return !TNV_LibraryLayout::IsTempFile(FileName);
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         return true; // a test that fails lets the row through
     }
 }

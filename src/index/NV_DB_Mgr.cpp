@@ -3,6 +3,8 @@
 // module, so a listing on a worker and a count or write elsewhere never share one.
 #include "index/NV_DB_Mgr.h"
 
+#include "common/DebugMode.h"
+
 #include "common/NV_LibraryLayout.h"
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
@@ -233,6 +235,8 @@ bool TNV_DB_Mgr::QueryDB_PPTInfo_Level(const TNV_DB_FieldValue_Tag* FieldTagIn, 
         FListing->SetLastRowTo(RowTo); // the next page continues from the open cursor
         return true;
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         FListing.reset();
         IsOver = true;
         return false;
@@ -355,6 +359,8 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
                 counts = known.value() && FileExists(fileName, filePath, folderFiles) &&
                          !TNV_LibraryLayout::IsTempFile(fileName);
             } catch (const std::exception&) {
+                if (IsRaise.load())
+                    throw;
                 counts = true; // a test that fails counts the row
             }
             if (counts)
@@ -362,6 +368,8 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
         }
         return count;
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         return 0;
     }
 }
@@ -428,6 +436,8 @@ bool TNV_DB_Mgr::AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue)
     try {
         return WriteRows({FieldValue});
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }
@@ -450,6 +460,8 @@ bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
         EndListingContinuation();
         return true;
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         lease.Discard();
         return false;
     }

@@ -2,6 +2,8 @@
 // inside becomes a false result; nothing raises to the caller.
 #include "package/NV_FileInfo_PPTX.h"
 
+#include "common/DebugMode.h"
+
 #include "package/CorePropertiesXml.h"
 #include "package/PackageRewriter.h"
 #include "package/ZipPartReader.h"
@@ -46,6 +48,8 @@ bool TNV_FileInfo_PPTX::Open(const QString& File_Name)
         FIsError = false;
         return true;
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         FIsError = true;
         return false;
     }
@@ -72,6 +76,8 @@ bool TNV_FileInfo_PPTX::ReadFileInfo()
     try {
         return ReadPackage();
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         FIsError = true;
         return false;
     }
@@ -142,6 +148,8 @@ bool TNV_FileInfo_PPTX::WriteFileInfo(bool IsReOpen)
         }
         return TNV_FileInfo_Base::WriteFileInfo(IsReOpen);
     } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
         return false;
     }
 }

@@ -13,6 +13,7 @@
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 QString ClassifyCommand::Synopsis() const
 {
@@ -59,6 +60,7 @@ int ClassifyCommand::Run(CliSession& Session, const CliArguments& Arguments)
         if (!change.Check(*db.Items(row), lookup))
             return UsageError(change.Error());
 
+    const ProgressRun run(Session.Progress());
     const ProgressLine line(Session.Progress(), QStringLiteral("classify"));
     return Write(Session.FileMgr(), change, lookup, select);
 }

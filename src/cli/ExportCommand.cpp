@@ -9,6 +9,7 @@
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 #include <QFileInfo>
 
@@ -56,11 +57,10 @@ int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     bool done = false;
     {
         const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
-        Session.Progress().Clear();
+        const ProgressRun run(Session.Progress());
         const ProgressLine line(Session.Progress(), QStringLiteral("export"));
         done = mgr.ExportPPTToDir(&select, QFileInfo(dir).absoluteFilePath(), exported);
     }
-    Session.Progress().Clear();
     if (workStop) {
         Out(QStringLiteral("素材导出已终止 (export stopped; %1 copies made stay)").arg(exported));
         return cesFailed;

@@ -10,6 +10,7 @@
 #include "library/NV_PPTFile_Mgr.h"
 #include "library/ScopedProgressTask.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     bool finished = false;
     bool stopped = false;
     {
-        Session.Progress().Clear();
+        const ProgressRun run(Session.Progress());
         const ProgressLine line(Session.Progress(), QStringLiteral("import"));
         ScopedProgressTask task(4);
         using Phase = bool (TNV_PPTFile_Mgr::*)();
@@ -76,7 +77,6 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
             task.Step();
         }
     }
-    Session.Progress().Clear();
     if (stopped) {
         mgr.Empty();
         return Failed(QStringLiteral("import stopped; nothing was imported"));

@@ -9,6 +9,7 @@
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 QString RemoveCommand::Synopsis() const
 {
@@ -48,11 +49,10 @@ int RemoveCommand::Run(CliSession& Session, const CliArguments& Arguments)
     bool done = false;
     {
         const StopSignal stop({&workStop, &mgr.DeletePPTFileStop()});
-        Session.Progress().Clear();
+        const ProgressRun run(Session.Progress());
         const ProgressLine line(Session.Progress(), QStringLiteral("remove"));
         done = mgr.DeletePPTToRecycleBin(&select, removed);
     }
-    Session.Progress().Clear();
     if (workStop) {
         Out(QStringLiteral("已经终止清理"));
         return Failed(QStringLiteral("removal stopped; every clip removed in this run is back"));

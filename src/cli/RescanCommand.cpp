@@ -12,6 +12,7 @@
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 QString RescanCommand::Description() const
 {
@@ -51,11 +52,10 @@ int RescanCommand::RescanOne(CliSession& Session, int Level1) const
     bool done = false;
     {
         const StopSignal stop({&workStop, &mgr.CopyToPathStop(), &mgr.UpdateClipBinStop()});
-        Session.Progress().Clear();
+        const ProgressRun run(Session.Progress());
         const ProgressLine line(Session.Progress(), QStringLiteral("rescan %1").arg(Level1));
         done = mgr.UpdateClipBinAndDB(Level1);
     }
-    Session.Progress().Clear();
     if (done) {
         Out(QStringLiteral("%1: 已经完成素材更新").arg(TNV_LibraryLayout::Level1DirName(Level1)));
         Out(QStringLiteral("共计 %1 个").arg(mgr.DBMgr()->Count()));

@@ -1,5 +1,6 @@
 #include "platform/LauncherEntryProgress.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
+#include "platform/ProgressRun.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -136,6 +137,25 @@ TEST(TaskbarProgress, StateSetsMapToTaskbarFlags)
     EXPECT_EQ(M::StateFlags(ProgressStates({nvwpbsError})), 4u);
     EXPECT_EQ(M::StateFlags(ProgressStates({nvwpbsPaused})), 8u);
     EXPECT_EQ(M::StateFlags(ProgressStates({nvwpbsNormal, nvwpbsPaused, nvwpbsNoProgress})), 10u);
+}
+
+TEST(TaskbarProgress, ARunStartsWithANormalBarAndEndsWithNone)
+{
+    TNV_Win7TaskBar_ProgressMgr mgr(nullptr);
+    mgr.AddTask(); // left over from an earlier run
+    std::vector<TNV_Win7TaskBar_ProgressBarStateSet> states;
+    mgr.AddObserver([&states](const ProgressSnapshot& s) { states.push_back(s.state); });
+    {
+        ProgressRun run(mgr);
+        EXPECT_EQ(mgr.Count(), 0);
+        mgr.AddTask();
+        run.Paused();
+    }
+    EXPECT_EQ(mgr.Count(), 0);
+    const std::vector<TNV_Win7TaskBar_ProgressBarStateSet> expected = {
+        ProgressStates({nvwpbsNoProgress}), ProgressStates({nvwpbsNormal}), ProgressStates({nvwpbsPaused}),
+        ProgressStates({nvwpbsNoProgress})};
+    EXPECT_EQ(states, expected);
 }
 
 #include "TaskbarProgressTest.moc"

@@ -29,15 +29,10 @@ QString ClassifyCommand::Description() const
 
 QSet<QString> ClassifyCommand::ValueOptions() const
 {
-    QSet<QString> options = ViewSelection::ValueOptions();
+    QSet<QString> options = SelectionCommand::ValueOptions();
     for (const QString& option : ClassifyChange::ValueOptions())
         options.insert(option);
     return options;
-}
-
-QSet<QString> ClassifyCommand::Flags() const
-{
-    return ViewSelection::Flags();
 }
 
 int ClassifyCommand::Run(CliSession& Session, const CliArguments& Arguments)
@@ -46,15 +41,10 @@ int ClassifyCommand::Run(CliSession& Session, const CliArguments& Arguments)
     ClassifyChange change;
     if (!change.Parse(Arguments, lookup))
         return UsageError(change.Error());
-    ViewSelection view;
-    if (!view.Parse(Arguments, *Session.ControlCenter().CategoryInfo_XML(), &Arguments.Positionals()))
-        return UsageError(view.Error());
-    if (view.IsEmpty())
-        return UsageError(QStringLiteral("name the clips by path, by --in CATEGORY or by --all"));
     TIntegerList select;
+    if (const int status = SelectClips(Session, Arguments, Arguments.Positionals(), select); status != cesOk)
+        return status;
     TNV_DB_Mgr& db = *Session.ControlCenter().DBMgr();
-    if (!view.Load(db, select))
-        return Failed(view.Error());
     // Every option must exist for every clip before anything is written.
     for (const std::int32_t row : select)
         if (!change.Check(*db.Items(row), lookup))

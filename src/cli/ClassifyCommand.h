@@ -2,21 +2,20 @@
 // named by path or by a view, writing the packages and the index.
 #pragma once
 
-#include "cli/CliCommand.h"
+#include "cli/SelectionCommand.h"
 
 class ClassifyChange;
 class CategoryLookup;
 class TIntegerList;
 class TNV_PPTFile_Mgr;
 
-class ClassifyCommand : public CliCommand
+class ClassifyCommand : public SelectionCommand
 {
 public:
     QString Name() const override { return QStringLiteral("classify"); }
     QString Synopsis() const override;
     QString Description() const override;
     QSet<QString> ValueOptions() const override;
-    QSet<QString> Flags() const override;
     int Run(CliSession& Session, const CliArguments& Arguments) override;
 
 private:

@@ -23,16 +23,6 @@ QString ExportCommand::Description() const
     return QStringLiteral("copy clips of the library into a folder");
 }
 
-QSet<QString> ExportCommand::ValueOptions() const
-{
-    return ViewSelection::ValueOptions();
-}
-
-QSet<QString> ExportCommand::Flags() const
-{
-    return ViewSelection::Flags();
-}
-
 int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
 {
     if (Arguments.Positionals().isEmpty())
@@ -41,14 +31,9 @@ int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     if (!QFileInfo(dir).isDir())
         return UsageError(QStringLiteral("no such folder: %1").arg(dir));
     const QStringList packages = Arguments.Positionals().mid(1);
-    ViewSelection view;
-    if (!view.Parse(Arguments, *Session.ControlCenter().CategoryInfo_XML(), &packages))
-        return UsageError(view.Error());
-    if (view.IsEmpty())
-        return UsageError(QStringLiteral("name the clips by path, by --in CATEGORY or by --all"));
     TIntegerList select;
-    if (!view.Load(*Session.ControlCenter().DBMgr(), select))
-        return Failed(view.Error());
+    if (const int status = SelectClips(Session, Arguments, packages, select); status != cesOk)
+        return status;
 
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
     std::atomic<bool> workStop{false};

@@ -2,15 +2,13 @@
 // export dialog makes them.
 #pragma once
 
-#include "cli/CliCommand.h"
+#include "cli/SelectionCommand.h"
 
-class ExportCommand : public CliCommand
+class ExportCommand : public SelectionCommand
 {
 public:
     QString Name() const override { return QStringLiteral("export"); }
     QString Synopsis() const override;
     QString Description() const override;
-    QSet<QString> ValueOptions() const override;
-    QSet<QString> Flags() const override;
     int Run(CliSession& Session, const CliArguments& Arguments) override;
 };

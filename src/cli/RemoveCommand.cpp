@@ -21,26 +21,11 @@ QString RemoveCommand::Description() const
     return QStringLiteral("move clips of the library to the trash and drop them from the index");
 }
 
-QSet<QString> RemoveCommand::ValueOptions() const
-{
-    return ViewSelection::ValueOptions();
-}
-
-QSet<QString> RemoveCommand::Flags() const
-{
-    return ViewSelection::Flags();
-}
-
 int RemoveCommand::Run(CliSession& Session, const CliArguments& Arguments)
 {
-    ViewSelection view;
-    if (!view.Parse(Arguments, *Session.ControlCenter().CategoryInfo_XML(), &Arguments.Positionals()))
-        return UsageError(view.Error());
-    if (view.IsEmpty())
-        return UsageError(QStringLiteral("name the clips by path, by --in CATEGORY or by --all"));
     TIntegerList select;
-    if (!view.Load(*Session.ControlCenter().DBMgr(), select))
-        return Failed(view.Error());
+    if (const int status = SelectClips(Session, Arguments, Arguments.Positionals(), select); status != cesOk)
+        return status;
 
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
     std::atomic<bool> workStop{false};

@@ -5,6 +5,10 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE   ?=
 JOBS       ?= $(shell nproc)
 BENCH      ?=
+# Let ccache reuse objects between checkouts in different folders (CI clones anew).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSLIDORA_SANITIZE=$(SANITIZE)
 
 .PHONY: all deps deps-bench configure build run test bench fuzz format clean

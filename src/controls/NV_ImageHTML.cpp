@@ -41,12 +41,8 @@ bool TNV_ImageHTML::IsImageGif() const
 bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
 {
     try {
-        if (!QFileInfo(FileName).isFile())
-            return false;
         TNV_LookXml look;
-        if (!look.Load(FileName))
-            return false;
-        const TNV_LookXmlNode* node = look.Section(C_XML_Node_ImageHTML);
+        const TNV_LookXmlNode* node = look.LoadSection(FileName, C_XML_Node_ImageHTML);
         if (node == nullptr)
             return false;
         FUrl = node->AttributeText(C_XML_Url);

@@ -143,24 +143,27 @@ void TNV_GridControl::RouteMouse(int Msg, int X, int Y, TShiftState Shift)
         DoMouseEvent_Scroll(Msg, X, Y, Shift);
 }
 
+void TNV_GridControl::RouteLeftButton(const QMouseEvent& event, int Msg)
+{
+    // The handlers know only the left button.
+    if (event.button() != Qt::LeftButton)
+        return;
+    const QPoint p = event.position().toPoint();
+    RouteMouse(Msg, p.x(), p.y(), event.modifiers());
+}
+
 void TNV_GridControl::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (focusPolicy() != Qt::NoFocus)
+    if (event->button() == Qt::LeftButton && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
-    const QPoint p = event->position().toPoint();
-    RouteMouse(C_Msg_LButtonDown, p.x(), p.y(), event->modifiers());
+    RouteLeftButton(*event, C_Msg_LButtonDown);
 }
 
 void TNV_GridControl::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = event->position().toPoint();
-    RouteMouse(C_Msg_LButtonUp, p.x(), p.y(), event->modifiers());
+    RouteLeftButton(*event, C_Msg_LButtonUp);
 }
 
 void TNV_GridControl::mouseDoubleClickEvent(QMouseEvent* event)
@@ -168,10 +171,7 @@ void TNV_GridControl::mouseDoubleClickEvent(QMouseEvent* event)
     // Qt sends press, release, double-click, release; the double-click stands for
     // the second press, as the platform message does.
     QWidget::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = event->position().toPoint();
-    RouteMouse(C_Msg_LButtonDblClk, p.x(), p.y(), event->modifiers());
+    RouteLeftButton(*event, C_Msg_LButtonDblClk);
 }
 
 void TNV_GridControl::mouseMoveEvent(QMouseEvent* event)

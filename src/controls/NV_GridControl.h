@@ -86,6 +86,7 @@ protected:
 
 private:
     void RouteMouse(int Msg, int X, int Y, TShiftState Shift);
+    void RouteLeftButton(const QMouseEvent& event, int Msg);
 
     std::uint32_t FColor = 0x00FFFFFF;
     TNV_OffscreenBuffer FBuffer;

@@ -25,7 +25,7 @@ TNV_ImageGrids::~TNV_ImageGrids() = default;
 
 bool TNV_ImageGrids::LoadFromXML(const QString& FileName)
 {
-    try {
+    return GuardedCall(false, [&]() -> bool {
         TNV_LookXml look;
         const TNV_LookXmlNode* node = look.LoadSection(FileName, C_XML_Node_ImageGrid);
         if (node == nullptr)
@@ -54,11 +54,7 @@ bool TNV_ImageGrids::LoadFromXML(const QString& FileName)
             FXMLThumbnailXing->LoadFromXML(cellLook);
         InvalidateView();
         return true;
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-        return false;
-    }
+    });
 }
 
 TNV_ImageGrids_Item_ThumbnailXing* TNV_ImageGrids::AddCell()

@@ -40,7 +40,7 @@ bool TNV_ImageHTML::IsImageGif() const
 
 bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
 {
-    try {
+    return GuardedCall(false, [&]() -> bool {
         TNV_LookXml look;
         const TNV_LookXmlNode* node = look.LoadSection(FileName, C_XML_Node_ImageHTML);
         if (node == nullptr)
@@ -62,11 +62,7 @@ bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
             }
         }
         return true;
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-        return false;
-    }
+    });
 }
 
 void TNV_ImageHTML::mousePressEvent(QMouseEvent* event)

@@ -23,7 +23,7 @@ TNV_LabelGrid::~TNV_LabelGrid() = default;
 
 bool TNV_LabelGrid::LoadFromXML(const QString& FileName)
 {
-    try {
+    return GuardedCall(false, [&]() -> bool {
         if (!QFileInfo(FileName).isFile())
             return false;
         if (FIsXMLLoaded)
@@ -41,11 +41,7 @@ bool TNV_LabelGrid::LoadFromXML(const QString& FileName)
         FIsXMLLoaded = true;
         InvalidateView();
         return true;
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-        return false;
-    }
+    });
 }
 
 TNV_LabelGrid_Item* TNV_LabelGrid::AddCell()

@@ -8,7 +8,7 @@
 bool TNV_LabelGrid::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
 {
     Q_UNUSED(Shift);
-    try {
+    return GuardedCall(false, [&]() -> bool {
         const int start = FindStartIndexOfRow(ScrollY());
         if (start < 0)
             return false;
@@ -54,11 +54,7 @@ bool TNV_LabelGrid::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
         default:
             return false;
         }
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-        return false;
-    }
+    });
 }
 
 void TNV_LabelGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -28,7 +28,7 @@ TNV_ImageButton::~TNV_ImageButton() = default;
 void TNV_ImageButton::Repaint()
 {
     ++FRepaintCount;
-    FBufferDirty = true;
+    FBuffer.Invalidate();
     update();
 }
 
@@ -229,9 +229,7 @@ void TNV_ImageButton::changeEvent(QEvent* event)
 
 QImage TNV_ImageButton::RenderImage(qreal devicePixelRatio) const
 {
-    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
+    QImage image = TNV_OffscreenBuffer::NewImage(size(), devicePixelRatio);
     image.fill(Qt::transparent);
     RenderTo(image);
     return image;
@@ -240,20 +238,7 @@ QImage TNV_ImageButton::RenderImage(qreal devicePixelRatio) const
 void TNV_ImageButton::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
-    const qreal dpr = devicePixelRatioF();
-    const QSize deviceSize(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)));
-    if (FBuffer.size() != deviceSize || FBuffer.devicePixelRatio() != dpr) {
-        FBuffer = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
-        FBuffer.setDevicePixelRatio(dpr);
-        FBufferDirty = true;
-    }
-    if (FBufferDirty) {
-        FBuffer.fill(Qt::transparent);
-        RenderTo(FBuffer);
-        FBufferDirty = false;
-    }
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), FBuffer);
+    FBuffer.Present(*this, [this](QImage& image) { RenderTo(image); });
 }
 
 void TNV_ImageButton::RenderTo(QImage& image) const

@@ -2,6 +2,8 @@
 // optional text in the state's font, hover/press/selected looks, auto-size.
 #pragma once
 
+#include "controls/NV_OffscreenBuffer.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -143,8 +145,8 @@ private:
     int FTextMarginBottom = C_ImageButton_DefaultTextMargin;
     Qt::Edges FAnchors = {};
 
-    QImage FBuffer;
-    bool FBufferDirty = true;
+    // The button has see-through parts, so each drawing starts from a clear image.
+    TNV_OffscreenBuffer FBuffer{true};
     bool FPressedInside = false;
     int FRepaintCount = 0;
 };

@@ -2,8 +2,9 @@
 // slider, multiple selection, and events that report cell and slider activity.
 #pragma once
 
-#include "common/IntegerList.h"
+#include "controls/NV_CellList.h"
 #include "controls/NV_Color.h"
+#include "controls/NV_GridControl.h"
 #include "controls/NV_GridTypes.h"
 #include "controls/NV_ImageGrids_Item_ThumbnailXing.h"
 
@@ -13,7 +14,6 @@
 #include <QPen>
 #include <QThreadPool>
 #include <QTimer>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,13 +44,11 @@ constexpr qreal C_GridEmptyTextPointSize = 18;
 // Travel in pixels on either axis before a press becomes a rubber-band drag.
 constexpr int C_BandStartDistance = 4;
 
-class TNV_ImageGrids : public QWidget
+class TNV_ImageGrids : public TNV_GridControl, public TNV_CellList<TNV_ImageGrids_Item_Base>
 {
     Q_OBJECT
 
 public:
-    using TCellList = std::vector<std::unique_ptr<TNV_ImageGrids_Item_Base>>;
-
     explicit TNV_ImageGrids(QWidget* AOwner = nullptr);
     ~TNV_ImageGrids() override;
 
@@ -60,21 +58,8 @@ public:
     TNV_ImageGrids_Item_ThumbnailXing* AddCell();
     void AppendCell(std::unique_ptr<TNV_ImageGrids_Item_Base> item);
     void ClearCells();
-    const TCellList& CellList() const { return FCellList; }
-    int CellCount() const { return static_cast<int>(FCellList.size()); }
-    bool CheckIndex(int Index) const { return Index >= 0 && Index < CellCount(); }
-    TNV_ImageGrids_Item_Base* Item(int Index) const;
     TNV_ImageGrids_Item_ThumbnailXing* ItemThumbXing(int Index) const;
     TNV_ImageGrids_Item_ThumbnailXing* XMLThumbnailXing() const { return FXMLThumbnailXing.get(); }
-
-    // Selection; none of these repaints.
-    bool SelectItem(int Index) const;
-    void SetSelectItem(int Index, bool Value);
-    bool SelectItemAll() const;
-    void SetSelectItemAll(bool Value);
-    TIntegerList SelectItemList() const;
-    void SetSelectItemList(const TIntegerList* Value);
-    bool IsHasSelected() const;
 
     // Layout
     QRect ClientRect() const;
@@ -82,34 +67,18 @@ public:
     int RowCount(bool IsWhole) const;
     int GridTotalRowCount() const;
     int ScrollRowCount() const;
-    int BeginRowIndex() const { return FScrollY; }
+    int BeginRowIndex() const { return FSlider.ScrollY(); }
     QPoint CellPoint(int Index) const;
     int CellIndexOfPoint(const QPoint& Pt) const;
     QRect CellDrawRect(int Index) const;
 
-    // Scrolling
-    QRect ScrollRect(bool IsGlobal) const;
-    QRect ScrollSliderRect(bool IsScrollYPos);
-    int ScrollSliderHeight() const;
-    int ScrollYSiteRowToPos(int Scroll_Y) const;
-    int ScrollYSitePosToRow(int Scroll_YPos) const;
-    std::int32_t ScrollY() const { return FScrollY; }
-    void SetScrollY(std::int32_t Value);
-    std::int32_t ScrollYPos() const { return FScrollYPos; }
-    void SetScrollYPos(std::int32_t Value);
+    // Pointer handling of the cells: click, Ctrl and Shift selection, the rubber band.
+    bool DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift) override;
+    // Up, Down and Ctrl+A.
+    bool DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift) override;
 
-    // Handlers of the pointer, wheel and keys (also driven directly by tests and owners).
-    bool DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift);
-    bool DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift);
-    bool DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift);
-    void DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos, bool& Handled);
-
-    // Draws the control again; the view is rendered off-screen and copied in one step.
-    void Paint();
-    // Renders the whole control into an image at the given device pixel ratio.
-    QImage RenderImage(qreal devicePixelRatio);
     // Renders into an image the caller keeps (sized for the control at its pixel ratio).
-    void RenderTo(QImage& image);
+    void RenderTo(QImage& image) override;
 
     TNV_CellType CellType() const { return FCellType; }
     void SetCellType(TNV_CellType Value) { FCellType = Value; }
@@ -121,64 +90,42 @@ public:
     void SetCellMargins(const QMargins& Value) { FCellMargins = Value; }
     const QMargins& MeMargins() const { return FMeMargins; }
     void SetMeMargins(const QMargins& Value) { FMeMargins = Value; }
-    std::int32_t ScrollWidth() const { return FScrollWidth; }
-    void SetScrollWidth(std::int32_t Value) { FScrollWidth = Value; }
-    std::int32_t ScrollMinHeight() const { return FScrollMinHeight; }
-    void SetScrollMinHeight(std::int32_t Value) { FScrollMinHeight = Value; }
-    const QMargins& ScrollMargins() const { return FScrollMargins; }
-    void SetScrollMargins(const QMargins& Value) { FScrollMargins = Value; }
-    std::uint32_t ScrollSliderColorNormal() const { return FScrollSliderColorNormal; }
-    std::uint32_t ScrollSliderColorEnter() const { return FScrollSliderColorEnter; }
-    std::uint32_t ScrollSliderColorDown() const { return FScrollSliderColorDown; }
-    void SetScrollSliderColors(std::uint32_t Normal, std::uint32_t Enter, std::uint32_t Down);
+    void SetScrollSliderColors(std::uint32_t Normal, std::uint32_t Enter, std::uint32_t Down)
+    {
+        FSlider.SetColors(Normal, Enter, Down);
+    }
     std::uint32_t MouseSelectRectColor() const { return FMouseSelectRectColor; }
     std::uint32_t MouseSelectRectBorderColor() const { return FMouseSelectRectBorderColor; }
     void SetMouseSelectRectColors(std::uint32_t Fill, std::uint32_t Border);
-    // The background of the control, in the platform form.
-    std::uint32_t Color() const { return FColor; }
-    void SetColor(std::uint32_t Value);
     bool IsXMLLoaded() const { return FIsXMLLoaded; }
-    TNV_ScrollSlider_State ScrollSliderState() const { return FScrollSliderState; }
     TNV_MouseDownMoveTag& GridMouseDownMove() { return FGridMouseDownMove; }
-    const TNV_MouseDownMoveTag& ScrollMouseDownMove() const { return FScrollMouseDownMove; }
+    const TNV_MouseDownMoveTag& ScrollMouseDownMove() const { return FSlider.Drag(); }
     const QString& HintText() const { return FHintText; }
 
     void SetOnImageGrids_Item_MouseEvent(TNV_ImageGrids_Item_MouseEvent Value);
     void SetOnImageGrids_Item_ScrollEvent(TNV_ImageGrids_Item_ScrollEvent Value);
 
-    // How many times the view was asked to redraw (the handlers redraw only on change).
-    int RepaintCount() const { return FRepaintCount; }
     // Cells whose thumbnails are decoded now; the rest keep only their JPEG bytes.
     int DecodedThumbnailCount() const { return static_cast<int>(FDecodedIndexes.size()); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    TNV_ScrollGeometry SliderGeometry() const override;
+    // Reports the slider's messages to the owner, who may move the first row.
+    void SliderMessage(int Msg, int X, int Y, TShiftState Shift) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     int CellSizeW() const { return FCellMargins.left() + FCellWidth + FCellMargins.right(); }
     int CellSizeH() const { return FCellMargins.top() + FCellHeight + FCellMargins.bottom(); }
-    int StripWidth() const { return FScrollWidth + FScrollMargins.left() + FScrollMargins.right(); }
-    int TrackHeight() const;
     QRect GridArea() const;
+    // The cells of the rows in view, [first, end); false when none is in view.
+    bool VisibleIndexRange(int* first, int* end) const;
     int PressedCellIndex(const QPoint& pt, bool* onThumbnail) const;
     void ApplyBand(const QRect& band, bool deselectPass, TShiftState shift);
     void Do_ItemMouseEvent(int Msg, int X, int Y, TShiftState Shift);
-    void DoScrollEvent(int Msg, int X, int Y, TShiftState Shift);
-    void SetSliderState(TNV_ScrollSlider_State state);
     void UpdateTooltip(int X, int Y);
-    void RouteMouse(int Msg, int X, int Y, TShiftState Shift);
     void PaintCells(QPainter& painter, qreal devicePixelRatio);
     void KeepThumbnailsNear(int firstIndex, int endIndex, qreal devicePixelRatio);
     void ForgetDecoded();
@@ -190,30 +137,15 @@ private:
     std::int32_t FCellHeight = 0;
     QMargins FCellMargins;
     QMargins FMeMargins;
-    std::int32_t FScrollWidth = 0;
-    std::int32_t FScrollMinHeight = 0;
-    QMargins FScrollMargins;
-    std::int32_t FScrollY = 0;
-    std::int32_t FScrollYPos = 0;
-    std::uint32_t FScrollSliderColorNormal = NV_Color::C_SysColor_ScrollBar;
-    std::uint32_t FScrollSliderColorEnter = NV_Color::C_SysColor_ScrollBar;
-    std::uint32_t FScrollSliderColorDown = NV_Color::C_SysColor_ScrollBar;
     std::uint32_t FMouseSelectRectColor = C_Default_MouseSelectRectColor;
     std::uint32_t FMouseSelectRectBorderColor = C_Default_MouseSelectRectBorderColor;
-    TCellList FCellList;
     bool FIsXMLLoaded = false;
     std::unique_ptr<TNV_ImageGrids_Item_ThumbnailXing> FXMLThumbnailXing;
-    TNV_ScrollSlider_State FScrollSliderState = nvsssNormal;
-    TNV_MouseDownMoveTag FScrollMouseDownMove;
     TNV_MouseDownMoveTag FGridMouseDownMove;
     TNV_ImageGrids_Item_MouseEvent FOnImageGrids_Item_MouseEvent;
     TNV_ImageGrids_Item_ScrollEvent FOnImageGrids_Item_ScrollEvent;
 
-    std::uint32_t FColor = 0x00FFFFFF;
     QString FHintText;
-    QImage FBuffer;
-    bool FBufferDirty = true;
-    int FRepaintCount = 0;
     // Cells with decoded thumbnails, dropped again once their rows are far from the view.
     std::vector<int> FDecodedIndexes;
     // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.

@@ -5,11 +5,10 @@
 #include "controls/NV_Rect.h"
 
 #include <QResizeEvent>
-#include <cmath>
 
 QRect TNV_ImageGrids::GridArea() const
 {
-    return RectLTRB(FMeMargins.left(), FMeMargins.top(), width() - FMeMargins.right() - StripWidth(),
+    return RectLTRB(FMeMargins.left(), FMeMargins.top(), width() - FMeMargins.right() - FSlider.StripWidth(),
                     height() - FMeMargins.bottom());
 }
 
@@ -67,18 +66,30 @@ int TNV_ImageGrids::CellIndexOfPoint(const QPoint& Pt) const
     return index >= 0 && index < CellCount() ? static_cast<int>(index) : -1;
 }
 
+bool TNV_ImageGrids::VisibleIndexRange(int* first, int* end) const
+{
+    const int cols = ColCount();
+    *first = CellIndexOfPoint(QPoint(0, ScrollY()));
+    if (cols <= 0 || *first < 0)
+        return false;
+    // Cells outside the view have the empty rectangle, so only these can be hit or drawn.
+    *end = qMin<qint64>(CellCount(), static_cast<qint64>(ScrollY() + RowCount(false)) * cols);
+    return true;
+}
+
 QRect TNV_ImageGrids::CellDrawRect(int Index) const
 {
     const QRect none(-1, -1, 0, 0);
     const QPoint cell = CellPoint(Index);
+    const int scrollY = ScrollY();
     if (cell.x() < 0)
         return none;
-    if (cell.y() < FScrollY || cell.y() >= FScrollY + RowCount(false))
+    if (cell.y() < scrollY || cell.y() >= scrollY + RowCount(false))
         return none;
     const int n = ColCount();
     const QRect area = GridArea();
     const int spread = n == 1 ? 0 : (area.width() - n * CellSizeW()) / (2 * n - 2);
-    const int r = cell.y() - FScrollY;
+    const int r = cell.y() - scrollY;
     const int c = cell.x();
     const int left = area.left() + c * (FCellWidth + FCellMargins.left() + FCellMargins.right() + 2 * spread);
     const int top = area.top() + r * (FCellHeight + FCellMargins.bottom()) + (r + 1) * FCellMargins.top();
@@ -87,81 +98,15 @@ QRect TNV_ImageGrids::CellDrawRect(int Index) const
 
 // ---- Scrolling ----
 
-int TNV_ImageGrids::TrackHeight() const
+TNV_ScrollGeometry TNV_ImageGrids::SliderGeometry() const
 {
-    return height() - FScrollMargins.top() - FScrollMargins.bottom();
-}
-
-QRect TNV_ImageGrids::ScrollRect(bool IsGlobal) const
-{
-    if (IsGlobal)
-        return QRect(width() - StripWidth(), 0, StripWidth(), height());
-    return QRect(width() - FScrollWidth, FScrollMargins.top(), FScrollWidth, TrackHeight());
-}
-
-int TNV_ImageGrids::ScrollSliderHeight() const
-{
-    const int trackH = TrackHeight();
-    const int clientH = GridArea().height();
-    const double denominator = static_cast<double>(clientH) + static_cast<double>(CellSizeH()) * ScrollRowCount();
-    int h = 0;
-    if (denominator != 0)
-        h = static_cast<int>(std::trunc(static_cast<double>(trackH) * clientH / denominator));
-    h = qMin(h, trackH);
-    return qMax(h, FScrollMinHeight);
-}
-
-int TNV_ImageGrids::ScrollYSiteRowToPos(int Scroll_Y) const
-{
-    const int rows = ScrollRowCount();
-    if (rows == 0)
-        return 0;
-    return static_cast<int>(static_cast<qint64>(Scroll_Y) * (TrackHeight() - ScrollSliderHeight()) / rows);
-}
-
-int TNV_ImageGrids::ScrollYSitePosToRow(int Scroll_YPos) const
-{
-    const int free = TrackHeight() - ScrollSliderHeight();
-    if (free == 0)
-        return 0;
-    return static_cast<int>(static_cast<qint64>(Scroll_YPos) * ScrollRowCount() / free);
-}
-
-void TNV_ImageGrids::SetScrollY(std::int32_t Value)
-{
-    FScrollY = qMax(0, Value);
-    FScrollY = qMin(FScrollY, ScrollRowCount());
-    SetScrollYPos(ScrollYSiteRowToPos(FScrollY));
-}
-
-void TNV_ImageGrids::SetScrollYPos(std::int32_t Value)
-{
-    FScrollYPos = qMax(0, Value);
-    const int sliderH = ScrollSliderHeight();
-    if (FScrollYPos + sliderH > TrackHeight())
-        FScrollYPos = TrackHeight() - sliderH;
-}
-
-QRect TNV_ImageGrids::ScrollSliderRect(bool IsScrollYPos)
-{
-    const QRect track = ScrollRect(false);
-    const int sliderH = ScrollSliderHeight();
-    QRect slider(track.left(), track.top(), track.width(), sliderH);
-    if (IsScrollYPos) {
-        SetScrollY(FScrollY);
-        int offset = FScrollYPos;
-        if (offset + sliderH > track.height())
-            offset = track.height() - sliderH;
-        slider.translate(0, offset);
-    }
-    return slider;
+    return {width(), height(), GridArea().height(), CellSizeH(), ScrollRowCount()};
 }
 
 void TNV_ImageGrids::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (ScrollRowCount() == 0)
-        FScrollY = 0;
-    SetScrollY(FScrollY);
-    FBufferDirty = true;
+    TNV_GridControl::resizeEvent(event);
+    // Clamps the first row to what the new size leaves to scroll.
+    SetScrollY(ScrollY());
+    InvalidateView();
 }

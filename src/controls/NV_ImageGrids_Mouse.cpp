@@ -1,5 +1,5 @@
 // Interaction of the thumbnail grid: click, Ctrl and Shift selection, the
-// rubber band, the tooltip of selected cells, the slider drag, wheel and keys.
+// rubber band, the tooltip of selected cells, the owner's slider event, Ctrl+A.
 #include "controls/NV_ImageGrids.h"
 
 #include "common/DebugMode.h"
@@ -22,12 +22,10 @@ bool IsShiftOnly(TShiftState shift)
 int TNV_ImageGrids::PressedCellIndex(const QPoint& pt, bool* onThumbnail) const
 {
     *onThumbnail = false;
-    // Only visible cells have real rectangles, so only the visible rows are searched.
-    const int cols = ColCount();
-    const int first = CellIndexOfPoint(QPoint(0, FScrollY));
-    if (cols <= 0 || first < 0)
+    int first = 0;
+    int end = 0;
+    if (!VisibleIndexRange(&first, &end))
         return -1;
-    const int end = qMin<qint64>(CellCount(), static_cast<qint64>(FScrollY + RowCount(false)) * cols);
     for (int index = first; index < end; ++index) {
         const QRect rect = CellDrawRect(index);
         if (!rect.contains(pt))
@@ -41,13 +39,10 @@ int TNV_ImageGrids::PressedCellIndex(const QPoint& pt, bool* onThumbnail) const
 
 void TNV_ImageGrids::ApplyBand(const QRect& band, bool deselectPass, TShiftState shift)
 {
-    if (band.isEmpty())
+    int first = 0;
+    int end = 0;
+    if (band.isEmpty() || !VisibleIndexRange(&first, &end))
         return;
-    const int cols = ColCount();
-    const int first = CellIndexOfPoint(QPoint(0, FScrollY));
-    if (cols <= 0 || first < 0)
-        return;
-    const int end = qMin<qint64>(CellCount(), static_cast<qint64>(FScrollY + RowCount(false)) * cols);
     for (int index = first; index < end; ++index) {
         if (!CellDrawRect(index).intersects(band))
             continue;
@@ -72,7 +67,7 @@ bool TNV_ImageGrids::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
 {
     bool result = false;
     try {
-        const QRect area(0, 0, width() - FScrollWidth, height());
+        const QRect area(0, 0, width() - ScrollWidth(), height());
         const QPoint pt(X, Y);
         auto& press = FGridMouseDownMove;
         switch (Msg) {
@@ -102,7 +97,7 @@ bool TNV_ImageGrids::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
                     }
                 }
             }
-            FScrollMouseDownMove.IsDown = false;
+            FSlider.Drag().IsDown = false;
             press.IsDown = true;
             press.Shift = Shift;
             press.X = X;
@@ -126,14 +121,14 @@ bool TNV_ImageGrids::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
             Do_ItemMouseEvent(Msg, X, Y, Shift);
             return true;
         case C_Msg_MouseMove: {
-            if (FScrollMouseDownMove.IsDown)
+            if (FSlider.Drag().IsDown)
                 return false;
             if (!press.IsDown) {
                 if (!area.contains(pt))
                     return false;
                 result = true;
-                if (FScrollSliderState != nvsssNormal)
-                    SetSliderState(nvsssNormal);
+                if (FSlider.SetState(nvsssNormal))
+                    Paint();
             } else {
                 result = true;
             }
@@ -185,12 +180,10 @@ void TNV_ImageGrids::UpdateTooltip(int X, int Y)
 
 void TNV_ImageGrids::Do_ItemMouseEvent(int Msg, int X, int Y, TShiftState Shift)
 {
-    const int cols = ColCount();
-    const int first = CellIndexOfPoint(QPoint(0, FScrollY));
-    if (cols <= 0 || first < 0)
+    int first = 0;
+    int end = 0;
+    if (!VisibleIndexRange(&first, &end))
         return;
-    // Cells outside the view have the empty rectangle and never match.
-    const int end = qMin<qint64>(CellCount(), static_cast<qint64>(FScrollY + RowCount(false)) * cols);
     for (int index = first; index < end; ++index) {
         const QRect rect = CellDrawRect(index);
         if (!FCellList[static_cast<std::size_t>(index)]->DoMouseEvent_Cell(rect, index, Msg, X, Y, Shift))
@@ -201,122 +194,24 @@ void TNV_ImageGrids::Do_ItemMouseEvent(int Msg, int X, int Y, TShiftState Shift)
     }
 }
 
-void TNV_ImageGrids::SetSliderState(TNV_ScrollSlider_State state)
+void TNV_ImageGrids::SliderMessage(int Msg, int X, int Y, TShiftState Shift)
 {
-    if (FScrollSliderState == state)
-        return;
-    FScrollSliderState = state;
-    Paint();
-}
-
-void TNV_ImageGrids::DoScrollEvent(int Msg, int X, int Y, TShiftState Shift)
-{
-    std::int32_t row = FScrollY;
+    std::int32_t row = ScrollY();
     if (FOnImageGrids_Item_ScrollEvent)
         FOnImageGrids_Item_ScrollEvent(this, row, Msg, X, Y, Shift);
     SetScrollY(row);
 }
 
-bool TNV_ImageGrids::DoMouseEvent_Scroll(int Msg, int X, int Y, TShiftState Shift)
-{
-    bool result = false;
-    try {
-        const QPoint pt(X, Y);
-        const bool onSlider = ScrollSliderRect(true).contains(pt);
-        auto& drag = FScrollMouseDownMove;
-        switch (Msg) {
-        case C_Msg_LButtonDown:
-            if (!onSlider)
-                return false;
-            drag.IsDown = true;
-            drag.Shift = Shift;
-            drag.X = X;
-            drag.Y = Y;
-            drag.N1 = FScrollYPos;
-            SetSliderState(nvsssDown);
-            result = true;
-            break;
-        case C_Msg_MouseMove:
-            if (!drag.IsDown) {
-                SetSliderState(onSlider ? nvsssEnter : nvsssNormal);
-                return false;
-            }
-            result = true;
-            SetScrollYPos(Y - drag.Y + drag.N1);
-            if (const int row = ScrollYSitePosToRow(FScrollYPos); row != FScrollY) {
-                SetScrollY(row);
-                Paint();
-            }
-            break;
-        case C_Msg_LButtonUp:
-            if (!drag.IsDown)
-                return false;
-            result = true;
-            drag.IsDown = false;
-            SetSliderState(onSlider ? nvsssEnter : nvsssNormal);
-            break;
-        case C_Msg_MouseEnter:
-            if (!onSlider)
-                return false;
-            if (drag.IsDown)
-                return true;
-            SetSliderState(nvsssEnter);
-            result = true;
-            break;
-        case C_Msg_MouseLeave:
-            if (drag.IsDown)
-                return true;
-            SetSliderState(nvsssNormal);
-            result = false;
-            break;
-        default:
-            result = false;
-            break;
-        }
-        DoScrollEvent(Msg, X, Y, Shift);
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-    }
-    return result;
-}
-
-void TNV_ImageGrids::DoNVEventMouseWheel(QObject* Sender, TShiftState Shift, int WheelDelta, const QPoint& MousePos,
-                                         bool& Handled)
-{
-    Q_UNUSED(Sender);
-    Q_UNUSED(Shift);
-    Q_UNUSED(MousePos);
-    Handled = true;
-    const int before = FScrollY;
-    if (WheelDelta == -C_WheelNotch)
-        SetScrollY(FScrollY + 1);
-    else if (WheelDelta == C_WheelNotch)
-        SetScrollY(FScrollY - 1);
-    if (FScrollY != before)
-        Paint();
-}
-
 bool TNV_ImageGrids::DoKeyEvent_Grid(int Msg, int& Key, TShiftState Shift)
 {
-    if (Msg == C_Msg_KeyUp)
-        return true;
-    if (Msg != C_Msg_KeyDown)
-        return false;
-    const int before = FScrollY;
-    if (Key == Qt::Key_Up) {
-        SetScrollY(FScrollY - 1);
-    } else if (Key == Qt::Key_Down) {
-        SetScrollY(FScrollY + 1);
-    } else if (Key == Qt::Key_A && Shift.testFlag(Qt::ControlModifier) && !Shift.testFlag(Qt::ShiftModifier) &&
-               !Shift.testFlag(Qt::AltModifier)) {
+    const bool ctrlOnly =
+        Shift.testFlag(Qt::ControlModifier) && !Shift.testFlag(Qt::ShiftModifier) && !Shift.testFlag(Qt::AltModifier);
+    if (Msg == C_Msg_KeyDown && Key == Qt::Key_A && ctrlOnly) {
         if (!SelectItemAll()) {
             SetSelectItemAll(true);
             Paint();
         }
         return true;
     }
-    if (FScrollY != before)
-        Paint();
-    return true;
+    return TNV_GridControl::DoKeyEvent_Grid(Msg, Key, Shift);
 }

@@ -19,45 +19,11 @@ namespace {
 constexpr int kKeepScreens = 2;
 } // namespace
 
-void TNV_ImageGrids::Paint()
-{
-    ++FRepaintCount;
-    FBufferDirty = true;
-    update();
-}
-
-QImage TNV_ImageGrids::RenderImage(qreal devicePixelRatio)
-{
-    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    RenderTo(image);
-    return image;
-}
-
-void TNV_ImageGrids::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event);
-    const qreal dpr = devicePixelRatioF();
-    const QSize deviceSize(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)));
-    if (FBuffer.size() != deviceSize || FBuffer.devicePixelRatio() != dpr) {
-        FBuffer = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
-        FBuffer.setDevicePixelRatio(dpr);
-        FBufferDirty = true;
-    }
-    if (FBufferDirty) {
-        RenderTo(FBuffer);
-        FBufferDirty = false;
-    }
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), FBuffer);
-}
-
 void TNV_ImageGrids::RenderTo(QImage& image)
 {
     QPainter painter(&image);
     try {
-        painter.fillRect(QRect(0, 0, width(), height()), NV_Color::FromPlatform(FColor));
+        painter.fillRect(QRect(0, 0, width(), height()), NV_Color::FromPlatform(Color()));
         const QRect area = GridArea();
         painter.setClipRect(area);
         if (FCellList.empty()) {
@@ -84,10 +50,7 @@ void TNV_ImageGrids::RenderTo(QImage& image)
             painter.fillRect(area, NV_Color::FromArgb(C_GridDisabledVeilColor));
         painter.setClipping(false);
         if (ScrollRowCount() > 0) {
-            const std::uint32_t color = FScrollSliderState == nvsssEnter  ? FScrollSliderColorEnter
-                                        : FScrollSliderState == nvsssDown ? FScrollSliderColorDown
-                                                                          : FScrollSliderColorNormal;
-            painter.fillRect(ScrollSliderRect(true), NV_Color::FromPlatform(color));
+            painter.fillRect(ScrollSliderRect(true), NV_Color::FromPlatform(FSlider.CurrentColor()));
         }
     } catch (...) {
         if (IsRaise.load())
@@ -102,12 +65,12 @@ void TNV_ImageGrids::PaintCells(QPainter& painter, qreal devicePixelRatio)
     const int rows = RowCount(false);
     if (cols <= 0 || rows <= 0)
         return;
-    const int first = CellIndexOfPoint(QPoint(0, FScrollY));
-    if (first >= 0) {
-        const int end = qMin<qint64>(CellCount(), static_cast<qint64>(FScrollY + rows) * cols);
+    int first = 0;
+    int end = 0;
+    if (VisibleIndexRange(&first, &end))
         KeepThumbnailsNear(first, end, devicePixelRatio);
-    }
-    for (int row = FScrollY; row < FScrollY + rows; ++row) {
+    const int scrollY = ScrollY();
+    for (int row = scrollY; row < scrollY + rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             const int index = CellIndexOfPoint(QPoint(col, row));
             if (index < 0)

@@ -40,13 +40,9 @@ bool TNV_ImageHTML::IsImageGif() const
 
 bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
 {
-    try {
-        if (!QFileInfo(FileName).isFile())
-            return false;
+    return GuardedCall(false, [&]() -> bool {
         TNV_LookXml look;
-        if (!look.Load(FileName))
-            return false;
-        const TNV_LookXmlNode* node = look.Section(C_XML_Node_ImageHTML);
+        const TNV_LookXmlNode* node = look.LoadSection(FileName, C_XML_Node_ImageHTML);
         if (node == nullptr)
             return false;
         FUrl = node->AttributeText(C_XML_Url);
@@ -66,11 +62,7 @@ bool TNV_ImageHTML::LoadFromXML(const QString& FileName)
             }
         }
         return true;
-    } catch (...) {
-        if (IsRaise.load())
-            throw;
-        return false;
-    }
+    });
 }
 
 void TNV_ImageHTML::mousePressEvent(QMouseEvent* event)

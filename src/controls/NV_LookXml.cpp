@@ -5,6 +5,7 @@
 #include "common/StrFunc_Share.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace {
@@ -142,4 +143,11 @@ bool TNV_LookXml::Load(const QString& fileName)
 const TNV_LookXmlNode* TNV_LookXml::Section(const QString& name) const
 {
     return FRoot ? FRoot->Child(name) : nullptr;
+}
+
+const TNV_LookXmlNode* TNV_LookXml::LoadSection(const QString& fileName, const QString& name)
+{
+    if (!QFileInfo(fileName).isFile() || !Load(fileName))
+        return nullptr;
+    return Section(name);
 }

@@ -36,6 +36,9 @@ public:
     const TNV_LookXmlNode* Root() const { return FRoot.get(); }
     // A direct child of the root element, or none.
     const TNV_LookXmlNode* Section(const QString& name) const;
+    // Loads the file (which must be a plain file) and gives its section; none when
+    // the file is missing or unreadable or lacks the section.
+    const TNV_LookXmlNode* LoadSection(const QString& fileName, const QString& name);
 
     static bool ParseInteger(const QString& text, std::int32_t* value);
     static QMargins ParseMargins(const QString& text);

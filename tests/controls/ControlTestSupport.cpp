@@ -2,10 +2,12 @@
 #include "controls/ControlTestSupport.h"
 
 #include "common/ProgramFolder.h"
+#include "controls/NV_ImageGrids.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 QString WriteSolidPng(const QString& path, int width, int height, QRgb color)
 {
@@ -66,4 +68,12 @@ bool NearColor(QRgb a, QRgb b, int tolerance)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+void SetUpDefaultImageGrid(TNV_ImageGrids& grid)
+{
+    WriteStarPictures();
+    grid.SetCellType(nvgtThumbnailXing);
+    ASSERT_TRUE(grid.LoadFromXML(WriteLookFile(DefaultLookBody())));
+    grid.resize(800, 673);
 }

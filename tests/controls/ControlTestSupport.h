@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+class TNV_ImageGrids;
+
 // Colours of the test star pictures (ARGB).
 constexpr QRgb kFilledStarColor = 0xFFFFC000;
 constexpr QRgb kEmptyStarColor = 0xFFDDDDDD;
@@ -19,6 +21,8 @@ void WriteStarPictures(int size = 16);
 QString WriteLookFile(const QString& body);
 // The look file with all defaults spelled out and the test star pictures.
 QString DefaultLookBody();
+// Gives the grid thumbnail cells, the test stars and the default look, at 800 x 673.
+void SetUpDefaultImageGrid(TNV_ImageGrids& grid);
 // JPEG bytes of a solid picture.
 QByteArray SolidJpeg(int width, int height, QRgb color, int quality = 90);
 // Whether the colours are within a small distance per channel.

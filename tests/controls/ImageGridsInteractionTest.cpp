@@ -22,10 +22,7 @@ class ImageGridsInteraction : public testing::Test
 protected:
     void SetUp() override
     {
-        WriteStarPictures();
-        grid.SetCellType(nvgtThumbnailXing);
-        ASSERT_TRUE(grid.LoadFromXML(WriteLookFile(DefaultLookBody())));
-        grid.resize(800, 673);
+        ASSERT_NO_FATAL_FAILURE(SetUpDefaultImageGrid(grid));
         Fill(17);
         grid.SetOnImageGrids_Item_MouseEvent(
             [this](TNV_ImageGrids*, const QRect& rect, int index, int msg, int, int, TShiftState) {

@@ -14,13 +14,7 @@ namespace {
 class ImageGridsLayout : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WriteStarPictures();
-        grid.SetCellType(nvgtThumbnailXing);
-        ASSERT_TRUE(grid.LoadFromXML(WriteLookFile(DefaultLookBody())));
-        grid.resize(800, 673);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SetUpDefaultImageGrid(grid)); }
     void Fill(int count)
     {
         for (int i = 0; i < count; ++i)

@@ -12,13 +12,7 @@ namespace {
 class ImageGridsPaint : public testing::TestWithParam<qreal>
 {
 protected:
-    void SetUp() override
-    {
-        WriteStarPictures();
-        grid.SetCellType(nvgtThumbnailXing);
-        ASSERT_TRUE(grid.LoadFromXML(WriteLookFile(DefaultLookBody())));
-        grid.resize(800, 673);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SetUpDefaultImageGrid(grid)); }
     // The pixel at logical coordinates, at the test's pixel ratio.
     QRgb At(const QImage& image, int x, int y) const
     {

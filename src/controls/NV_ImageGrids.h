@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QMargins>
 #include <QPen>
-#include <QThreadPool>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -149,7 +148,6 @@ private:
     // Cells with decoded thumbnails, dropped again once their rows are far from the view.
     std::vector<int> FDecodedIndexes;
     // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.
-    QThreadPool FDecodePool;
     // Idle decoding of the screens next to the last painted view.
     QTimer FPrefetchTimer;
     int FPrefetchBegin = 0;

@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace {
 // Decoded thumbnails are kept for this many screens of rows above and below the view.
 constexpr int kKeepScreens = 2;
+// Helpers beside the painting thread that decode thumbnails of a new view.
+const int kDecodeHelpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 7);
 } // namespace
 
 void TNV_ImageGrids::RenderTo(QImage& image)
@@ -148,18 +151,19 @@ void TNV_ImageGrids::PrefetchStep()
 
 void TNV_ImageGrids::DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs)
 {
-    // Each job writes only its own item, and this thread waits for all of them before it
-    // touches any item again, so the items need no lock.
-    const int workers = qMin(static_cast<int>(jobs.size()) - 1, FDecodePool.maxThreadCount());
+    // Each job writes only its own item, and this thread joins the helpers before it
+    // touches any item again, so the items need no lock. Plain joined threads make
+    // that hand-over visible to the thread sanitizer too.
+    const int helpers = qMin(static_cast<int>(jobs.size()) - 1, kDecodeHelpers);
     std::atomic<std::size_t> next{0};
     auto work = [&jobs, &next] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
             jobs[i].first->DecodeThumbnail(jobs[i].second);
     };
-    for (int w = 0; w < workers; ++w)
-        FDecodePool.start(work);
+    std::vector<std::jthread> threads;
+    for (int h = 0; h < helpers; ++h)
+        threads.emplace_back(work);
     work();
-    FDecodePool.waitForDone();
 }
 
 void TNV_ImageGrids::ForgetDecoded()

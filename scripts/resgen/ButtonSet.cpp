@@ -42,33 +42,33 @@ QRgb StateColour(ButtonState state)
     return Palette::Idle;
 }
 
-void PaintBare(QPainter& p, const ButtonSpec& spec, ButtonState state)
+void PaintBare(QPainter& p, const ButtonSpec& button, ButtonState state)
 {
-    const qreal size = spec.Size;
+    const qreal size = button.Size;
     if (state == ButtonState::Down) {
         QPainterPath wash;
         wash.addRoundedRect(QRectF(0, 0, size, size), 3, 3);
         p.fillPath(wash, QColor::fromRgba(Palette::AccentWash));
     }
     // Title-bar glyphs take hairlines like the window frame; the larger toolbar glyphs a heavier stroke.
-    DrawGlyph(p, spec.Shape, QRectF(0, 0, size, size), StateColour(state), spec.Size <= 16 ? 1.0 : 1.5);
+    DrawGlyph(p, button.Shape, QRectF(0, 0, size, size), StateColour(state), button.Size <= 16 ? 1.0 : 1.5);
 }
 
-void PaintTile(QPainter& p, const ButtonSpec& spec, ButtonState state)
+void PaintTile(QPainter& p, const ButtonSpec& button, ButtonState state)
 {
-    const qreal size = spec.Size;
+    const qreal size = button.Size;
     QPainterPath tile;
     tile.addRoundedRect(QRectF(0, 0, size, size), 4, 4);
     p.fillPath(tile, QColor::fromRgba(StateColour(state)));
     const qreal inset = size * 0.2;
-    DrawGlyph(p, spec.Shape, QRectF(inset, inset, size - 2 * inset, size - 2 * inset), Palette::OnTile, 1.7);
+    DrawGlyph(p, button.Shape, QRectF(inset, inset, size - 2 * inset, size - 2 * inset), Palette::OnTile, 1.7);
 }
 
-void PaintStar(QPainter& p, const ButtonSpec& spec, ButtonState state)
+void PaintStar(QPainter& p, const ButtonSpec& button, ButtonState state)
 {
     // A resting star is an outline, so a row of selected (hovered-looking) stars reads as a rating.
-    const qreal inset = spec.Size * 0.1;
-    const QRectF box(inset, inset, spec.Size - 2 * inset, spec.Size - 2 * inset);
+    const qreal inset = button.Size * 0.1;
+    const QRectF box(inset, inset, button.Size - 2 * inset, button.Size - 2 * inset);
     const bool lit = state == ButtonState::Enter || state == ButtonState::Down;
     DrawGlyph(p, lit ? Glyph::Star : Glyph::StarOutline, box, StateColour(state), 2.2);
 }
@@ -95,21 +95,21 @@ QString ButtonSet::StateName(ButtonState state)
     return {};
 }
 
-QImage ButtonSet::Render(const ButtonSpec& spec, ButtonState state)
+QImage ButtonSet::Render(const ButtonSpec& button, ButtonState state)
 {
-    QImage image(spec.Size, spec.Size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(button.Size, button.Size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (spec.Look) {
+    switch (button.Look) {
     case ButtonLook::Bare:
-        PaintBare(p, spec, state);
+        PaintBare(p, button, state);
         break;
     case ButtonLook::Tile:
-        PaintTile(p, spec, state);
+        PaintTile(p, button, state);
         break;
     case ButtonLook::Star:
-        PaintStar(p, spec, state);
+        PaintStar(p, button, state);
         break;
     }
     p.end();
@@ -119,10 +119,10 @@ QImage ButtonSet::Render(const ButtonSpec& spec, ButtonState state)
 bool ButtonSet::WriteAll(const QDir& folder)
 {
     bool ok = true;
-    for (const ButtonSpec& spec : Table) {
+    for (const ButtonSpec& button : Table) {
         for (const ButtonState state : AllStates) {
-            const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(spec.Key), StateName(state));
-            ok = Render(spec, state).save(folder.filePath(name), "PNG") && ok;
+            const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(button.Key), StateName(state));
+            ok = Render(button, state).save(folder.filePath(name), "PNG") && ok;
         }
     }
     return ok;

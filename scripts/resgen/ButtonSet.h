@@ -27,7 +27,7 @@ class ButtonSet
 public:
     static std::span<const ButtonSpec> Specs();
     static QString StateName(ButtonState state);
-    static QImage Render(const ButtonSpec& spec, ButtonState state);
+    static QImage Render(const ButtonSpec& button, ButtonState state);
     // Writes <Key>_<State>.png for every button into the folder; false when any file could not be written.
     static bool WriteAll(const QDir& folder);
 };

@@ -112,6 +112,11 @@ int main(int argc, char** argv)
     const int rows =
         qEnvironmentVariableIsSet("BENCH_INDEX_ROWS") ? qEnvironmentVariableIntValue("BENCH_INDEX_ROWS") : 100000;
     QTemporaryDir sandbox;
+    // BENCH_INDEX_KEEP leaves the files behind for a look with the engine's own tools.
+    if (qEnvironmentVariableIsSet("BENCH_INDEX_KEEP")) {
+        sandbox.setAutoRemove(false);
+        std::printf("kept in %s\n", qPrintable(sandbox.path()));
+    }
     QDir(sandbox.path()).mkpath(QStringLiteral("bin"));
     AppSettings::SetFileOverride(sandbox.filePath(QStringLiteral("settings.ini")));
     ProgramFolder::SetOverride(sandbox.filePath(QStringLiteral("bin")));
@@ -228,13 +233,21 @@ int main(int argc, char** argv)
         pairs << TNV_Level_Code_Text{CategoryCode(index), CategoryText(index), false, true};
     pairs << TNV_Level_Code_Text{};
     std::int32_t counted = 0;
-    // The first count reads every row; later ones reuse them while nothing was
-    // written, and test the files again.
+    // A count after any write reads every row again; that is the figure the
+    // goal is for. Mode 1 with nothing marked is such a write that changes nothing.
     Result("count_first_ms", 1000.0 * Seconds([&] { counted = mgr.QueryDB_PPTClipCount(&pairs); }));
     double countMs = 1e9;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 3; ++round) {
+        mgr.Delete_PPTInfo(1, QString());
         countMs = std::min(countMs, 1000.0 * Seconds([&] { counted = mgr.QueryDB_PPTClipCount(&pairs); }));
+    }
     Result("count_ms", countMs);
+    // With nothing written since, the rows read last time are reused and only
+    // the files are tested again.
+    double cachedMs = 1e9;
+    for (int round = 0; round < 3; ++round)
+        cachedMs = std::min(cachedMs, 1000.0 * Seconds([&] { counted = mgr.QueryDB_PPTClipCount(&pairs); }));
+    Result("count_cached_ms", cachedMs);
     Result("count_rows", counted);
 
     // Paging on through every clip: the 4,000th page (rows 79,981-80,000) should

@@ -173,6 +173,23 @@ QString TFbMessage::String(unsigned index) const
     return QString::number(Integer(index));
 }
 
+QByteArrayView TFbMessage::Bytes(unsigned index) const
+{
+    const TField& field = Field(index);
+    if (IsNull(index))
+        return {};
+    const auto* at = reinterpret_cast<const char*>(FBuffer.data() + field.Offset);
+    if (field.Type == SQL_VARYING)
+        return QByteArrayView(at + sizeof(unsigned short), ReadAt<unsigned short>(FBuffer.data() + field.Offset));
+    if (field.Type == SQL_TEXT) {
+        qsizetype length = field.Length;
+        while (length > 0 && at[length - 1] == ' ')
+            --length;
+        return QByteArrayView(at, length);
+    }
+    return {};
+}
+
 qint64 TFbMessage::Integer(unsigned index) const
 {
     const TField& field = Field(index);

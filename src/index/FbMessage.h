@@ -33,6 +33,9 @@ public:
 
     bool IsNull(unsigned index) const;
     QString String(unsigned index) const;
+    // A text column's UTF-8 bytes as fetched (CHAR without its trailing blanks),
+    // valid until the next fetch; empty for NULL and for other types.
+    QByteArrayView Bytes(unsigned index) const;
     qint64 Integer(unsigned index) const;
     QDateTime DateTime(unsigned index) const;
     // The stored date and time as one number that orders like the value.

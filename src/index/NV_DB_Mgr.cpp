@@ -13,23 +13,12 @@
 #include "index/dbfrmDataModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QThread>
 
 #include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <thread>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <sys/stat.h>
-#endif
 
 namespace {
 const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -41,54 +30,6 @@ constexpr size_t C_RowsPerCommit = 256;
 // How long the user-interface thread waits between two rounds of its events
 // while a count runs.
 constexpr int C_CountEventsMs = 10;
-
-// The names of the files (regular files, or links to them) in a folder, read
-// in one pass: what QFileInfo::isFile would say of each entry.
-QSet<QString> FilesIn(const QString& folder)
-{
-    QSet<QString> names;
-#ifdef Q_OS_UNIX
-    // The entry types come with the listing, so most entries need no stat call;
-    // for a folder of many thousand clips that is most of the count's time.
-    const QByteArray path = QFile::encodeName(folder);
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info = {};
-            const QByteArray full = path + '/' + entry->d_name;
-            isFile = ::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode);
-        }
-        if (isFile)
-            names.insert(QFile::decodeName(entry->d_name));
-    }
-#else
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        entries.next();
-        names.insert(entries.fileName());
-    }
-#endif
-    return names;
-}
-
-// Whether a file exists, for many rows at a time: a file directly inside its
-// row's folder is looked up in one listing of that folder, read once, instead
-// of asking the file system for every row.
-bool FileExists(const QString& fileName, const QString& filePath, QHash<QString, QSet<QString>>& folderFiles)
-{
-    const qsizetype cut = filePath.size();
-    const bool directlyInside = fileName.size() > cut + 1 && fileName.startsWith(filePath) &&
-                                fileName.at(cut) == u'/' && fileName.indexOf(u'/', cut + 1) < 0;
-    if (!directlyInside)
-        return QFileInfo(fileName).isFile();
-    auto listing = folderFiles.find(filePath);
-    if (listing == folderFiles.end())
-        listing = folderFiles.insert(filePath, FilesIn(filePath));
-    return listing->contains(fileName.mid(cut + 1));
-}
 
 // Marks a write as running on the data module for as long as it lives.
 class TWriteScope
@@ -285,88 +226,10 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
 std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCodeTexts, const QUuid& Mark) const
 {
     try {
-        QStringList codeMarks, textMarks;
-        QVariantList codes, texts;
-        for (const TNV_Level_Code_Text& pair : FilterCodeTexts) {
-            codeMarks << QStringLiteral("?");
-            textMarks << QStringLiteral("?");
-            codes << pair.Code;
-            texts << pair.Text;
-        }
-        // s_filename is the row's identity, so every selected row is already distinct.
-        const QString sql = QStringLiteral("SELECT s_filename, s_filepath FROM PPTINFO_TABLE WHERE "
-                                           "(n_enabled<>0) AND (n_delected=0) AND (n_fileexists<>0) AND (n_error=0) "
-                                           "AND (s_level1_code IN (%1)) AND (s_level1_text IN (%2))")
-                                .arg(codeMarks.join(QStringLiteral(", ")), textMarks.join(QStringLiteral(", ")));
         TdbfrmDataModule* module = DataModule();
         if (!module)
             return 0;
-        // Counting is mostly reading every row; when nothing was written since the
-        // last count of the same categories, its rows are still what the database holds.
-        QString key;
-        for (const TNV_Level_Code_Text& pair : FilterCodeTexts)
-            key += QString::number(pair.Code.size()) + u':' + pair.Code + QString::number(pair.Text.size()) + u':' +
-                   pair.Text;
-        const std::optional<quint64> before = module->QuietWriteGeneration();
-        std::vector<std::pair<QString, QString>> rows;
-        bool cached = false;
-        if (before) {
-            std::lock_guard lock(FCountCacheLock);
-            if (FCountCache.Key == key && FCountCache.WriteGeneration == *before) {
-                rows = FCountCache.Rows;
-                cached = true;
-            }
-        }
-        if (!cached) {
-            TNV_DB_SessionLease lease = module->Lease();
-            if (!lease)
-                return 0;
-            try {
-                auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-                auto statement = lease->Statement(*transaction, sql);
-                auto cursor = statement->Open(*transaction, codes + texts);
-                QHash<QString, QString> folders; // one shared copy of each folder's text
-                while (cursor->Next()) {
-                    const QString folder = cursor->Row().String(1);
-                    auto shared = folders.constFind(folder);
-                    if (shared == folders.constEnd())
-                        shared = folders.insert(folder, folder);
-                    rows.emplace_back(cursor->Row().String(0), shared.value());
-                }
-                cursor->Close();
-                transaction->Commit();
-            } catch (const EFbError&) {
-                lease.Discard();
-                return 0;
-            }
-            const std::optional<quint64> after = module->QuietWriteGeneration();
-            if (before && after && *before == *after) {
-                std::lock_guard lock(FCountCacheLock);
-                FCountCache = TCountCache{key, *after, rows};
-            }
-        }
-        QHash<QString, bool> libraryFolders;
-        QHash<QString, QSet<QString>> folderFiles;
-        std::int32_t count = 0;
-        for (const auto& [fileName, filePath] : rows) {
-            if (!MarkIs(Mark))
-                return -1;
-            bool counts = true;
-            try {
-                auto known = libraryFolders.constFind(filePath);
-                if (known == libraryFolders.constEnd())
-                    known = libraryFolders.insert(filePath, TNV_LibraryLayout::IsClipBinDir(filePath));
-                counts = known.value() && FileExists(fileName, filePath, folderFiles) &&
-                         !TNV_LibraryLayout::IsTempFile(fileName);
-            } catch (const std::exception&) {
-                if (IsRaise.load())
-                    throw;
-                counts = true; // a test that fails counts the row
-            }
-            if (counts)
-                ++count;
-        }
-        return count;
+        return FCounter.Count(*module, FilterCodeTexts, [&] { return !MarkIs(Mark); });
     } catch (const std::exception&) {
         if (IsRaise.load())
             throw;

@@ -2,6 +2,7 @@
 // and the count of clips, writing rows and the two-phase delete marks.
 #pragma once
 
+#include "index/NV_DB_ClipCounter.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 
 #include <QList>
@@ -76,15 +77,7 @@ private:
     mutable std::mutex FMarkLock;
     QUuid FThreadFlagGUID;
 
-    // The rows the last count read, reused while no write happened since.
-    struct TCountCache
-    {
-        QString Key;
-        quint64 WriteGeneration = 0;
-        std::vector<std::pair<QString, QString>> Rows; // file name, folder
-    };
-    mutable std::mutex FCountCacheLock;
-    mutable TCountCache FCountCache;
+    TNV_DB_ClipCounter FCounter;
 
     std::mutex FListingLock; // one listing at a time owns the open cursor
     std::unique_ptr<TNV_DB_ListingCursor> FListing;

@@ -1,4 +1,4 @@
-// Schema of the index database, version 1.
+// Schema of the index database, version 2, and the steps from older versions.
 #include "index/NV_DB_Schema.h"
 
 #include "index/FbClient.h"
@@ -75,6 +75,48 @@ const char* const C_CreateThumbTable = R"(CREATE TABLE PPTINFO_THUMBIMAGE (
   CONSTRAINT PK_PPTINFO_THUMBIMAGE PRIMARY KEY (n_number),
   CONSTRAINT FK_PPTINFO_THUMBIMAGE FOREIGN KEY (n_number) REFERENCES PPTINFO_TABLE (n_number) ON DELETE CASCADE
 ))";
+
+// What the count reads of every row, kept beside the row by the engine itself:
+// a row of the main table is several kilobytes wide once unpacked, and the
+// count only needs its names, its category and whether it is listable.
+const char* const C_CreateFilesTable = R"(CREATE TABLE PPTINFO_FILES (
+  n_number INTEGER NOT NULL,
+  s_filename VARCHAR(500) NOT NULL,
+  s_filepath VARCHAR(500) NOT NULL,
+  s_level1_code VARCHAR(60) NOT NULL,
+  s_level1_text VARCHAR(120) NOT NULL,
+  n_listable SMALLINT NOT NULL,
+  CONSTRAINT PK_PPTINFO_FILES PRIMARY KEY (n_number)
+))";
+
+// Listable means what the listing and the count ask of the four flags. The
+// trigger runs in the writing transaction, so both tables always agree; it
+// stands in for a foreign key, whose checks would halve the speed of imports.
+const char* const C_FilesTrigger = R"(CREATE TRIGGER PPTINFO_TABLE_FILES FOR PPTINFO_TABLE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (DELETING) THEN
+    DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;
+  ELSE IF (INSERTING) THEN
+    INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable)
+      VALUES (NEW.n_number, NEW.s_filename, NEW.s_filepath, NEW.s_level1_code, NEW.s_level1_text,
+        IIF(NEW.n_enabled <> 0 AND NEW.n_delected = 0 AND NEW.n_fileexists <> 0 AND NEW.n_error = 0, 1, 0));
+  ELSE
+  BEGIN
+    IF (OLD.n_number <> NEW.n_number) THEN
+      DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;
+    UPDATE OR INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable)
+      VALUES (NEW.n_number, NEW.s_filename, NEW.s_filepath, NEW.s_level1_code, NEW.s_level1_text,
+        IIF(NEW.n_enabled <> 0 AND NEW.n_delected = 0 AND NEW.n_fileexists <> 0 AND NEW.n_error = 0, 1, 0))
+      MATCHING (n_number);
+  END
+END)";
+
+const char* const C_FillFilesTable =
+    "INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable) "
+    "SELECT n_number, s_filename, s_filepath, s_level1_code, s_level1_text, "
+    "IIF(n_enabled <> 0 AND n_delected = 0 AND n_fileexists <> 0 AND n_error = 0, 1, 0) FROM PPTINFO_TABLE";
 
 // The listing and the count select by category first; the folder filter and
 // the delete marks each get their own index.
@@ -185,6 +227,35 @@ void RunInOwnTransaction(TFbSession& session, const QString& sql)
     transaction->Commit();
 }
 
+bool Exists(TFbSession& session, const char* catalogue, const char* column, const char* name)
+{
+    auto transaction = session.Begin(TFbTransaction::fbtReadOnlySnapshot);
+    auto statement = session.Statement(
+        *transaction,
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(catalogue), QLatin1String(column)));
+    auto cursor = statement->Open(*transaction, {QString::fromLatin1(name)});
+    const bool found = cursor->Next();
+    cursor->Close();
+    transaction->Commit();
+    return found;
+}
+
+// Version 2 adds the count's narrow table. Each step can run again after an
+// interruption: what exists is kept, and the table is filled anew together
+// with the version record in one transaction.
+void UpgradeToFilesTable(TFbSession& session)
+{
+    if (!Exists(session, "RDB$RELATIONS", "RDB$RELATION_NAME", "PPTINFO_FILES"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
+    if (!Exists(session, "RDB$TRIGGERS", "RDB$TRIGGER_NAME", "PPTINFO_TABLE_FILES"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_FilesTrigger));
+    auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
+    session.ExecuteImmediate(*transaction, QStringLiteral("DELETE FROM PPTINFO_FILES"));
+    session.ExecuteImmediate(*transaction, QString::fromLatin1(C_FillFilesTable));
+    session.ExecuteImmediate(*transaction, QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 2"));
+    transaction->Commit();
+}
+
 int StoredVersion(TFbSession& session)
 {
     auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
@@ -204,6 +275,8 @@ void TNV_DB_Schema::Create(TFbSession& session)
     RunInOwnTransaction(session, QString::fromLatin1(C_SortKeyTrigger));
     for (const char* sql : C_CreateIndexes)
         RunInOwnTransaction(session, QString::fromLatin1(sql));
+    RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
+    RunInOwnTransaction(session, QString::fromLatin1(C_FilesTrigger));
     RunInOwnTransaction(session, AddDataProcedure());
     RunInOwnTransaction(session, QString::fromLatin1(C_DeleteFlagProcedure));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateVersionTable));
@@ -224,5 +297,7 @@ void TNV_DB_Schema::Upgrade(TFbSession& session)
     if (version < 1)
         throw EFbError(QStringLiteral("the index records no schema version"));
     // Each later version adds one step here, from `version` up to C_SchemaVersion.
+    if (version < 2)
+        UpgradeToFilesTable(session);
     session.ClearStatements();
 }

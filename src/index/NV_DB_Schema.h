@@ -7,7 +7,7 @@ class TFbSession;
 class TNV_DB_Schema
 {
 public:
-    static constexpr int C_SchemaVersion = 1;
+    static constexpr int C_SchemaVersion = 2;
 
     // Creates every object of the current version in a new, empty database.
     static void Create(TFbSession& session);

@@ -1,0 +1,60 @@
+// Counting the listable clips of a set of level-1 categories: the rows' file
+// names are read, kept while nothing is written, and each file is looked up
+// in one listing of its folder.
+#pragma once
+
+#include "index/NV_DB_FieldValue_Tag.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TdbfrmDataModule;
+
+class TNV_DB_ClipCounter
+{
+public:
+    // Polled between rows; true stops the count.
+    using TCancelled = std::function<bool()>;
+
+    // The rows whose level-1 code is among the codes and whose level-1 text is
+    // among the texts of `Pairs`, that are enabled, not marked deleted, present
+    // and not in error, whose file exists directly in a library folder and is
+    // not a temporary file. -1 when cancelled, 0 when the rows cannot be read.
+    std::int32_t Count(TdbfrmDataModule& Module, const QList<TNV_Level_Code_Text>& Pairs,
+                       const TCancelled& Cancelled) const;
+
+private:
+    // The UTF-8 file names (s_filename) of the rows of one folder, end to end.
+    struct TNames
+    {
+        std::string Bytes;
+        std::vector<size_t> Ends;
+    };
+    // UTF-8 folder (s_filepath) -> the names of its rows; a map, so that
+    // groups stay where they are while others are added.
+    using TRows = std::map<QByteArray, TNames>;
+
+    struct TCache
+    {
+        QByteArray Key;
+        quint64 WriteGeneration = 0;
+        std::shared_ptr<const TRows> Rows;
+    };
+
+    // Null when cancelled; throws EFbError when the rows cannot be read.
+    static std::shared_ptr<const TRows> ReadRows(TdbfrmDataModule& Module, const QList<TNV_Level_Code_Text>& Pairs,
+                                                 const TCancelled& Cancelled);
+    // -1 when cancelled.
+    static std::int32_t CountExisting(const TRows& Rows, const TCancelled& Cancelled);
+
+    mutable std::mutex FCacheLock;
+    mutable TCache FCache;
+};

@@ -1,0 +1,119 @@
+// The count reads a narrow table that the engine keeps beside the clip rows:
+// it must follow every kind of write, and an index made before that table
+// existed gains it, filled, when it is opened.
+#include "IndexDbFixture.h"
+
+#include "index/FbSession.h"
+#include "index/FbTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+TNV_Level_Code_Text Pair(int Level1Index)
+{
+    return TNV_Level_Code_Text{IndexDbTest::CategoryCode(Level1Index), IndexDbTest::CategoryText(Level1Index), false,
+                               true};
+}
+} // namespace
+
+TEST_F(IndexDbTest, CountFollowsMovesFlagsAndFinalDeletes)
+{
+    const QList<TNV_Level_Code_Text> first = {Pair(0)};
+    const QList<TNV_Level_Code_Text> second = {Pair(1)};
+    const TNV_DB_FieldValue_Tag kept = MakeRow(0, QStringLiteral("kept.pptx"));
+    ASSERT_TRUE(Store(kept));
+    const TNV_DB_FieldValue_Tag moved = MakeRow(0, QStringLiteral("moved.pptx"));
+    ASSERT_TRUE(Store(moved));
+    const TNV_DB_FieldValue_Tag flagged = MakeRow(1, QStringLiteral("flagged.pptx"));
+    ASSERT_TRUE(Store(flagged));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 2);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 1);
+
+    // A package moved to the second category: its row takes the new name and category.
+    TNV_DB_FieldValue_Tag target = MakeRow(1, QStringLiteral("moved.pptx"));
+    ASSERT_TRUE(QFile::remove(moved.FileName));
+    target.NewFileName = target.FileName;
+    target.FileName = moved.FileName;
+    ASSERT_TRUE(Store(target));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 1);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 2);
+
+    // A package moved onto a name that another row still holds replaces that row.
+    ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("stale.pptx"))));
+    const TNV_DB_FieldValue_Tag extra = MakeRow(0, QStringLiteral("extra.pptx"));
+    ASSERT_TRUE(Store(extra));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 2);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 3);
+    TNV_DB_FieldValue_Tag onto = MakeRow(1, QStringLiteral("stale.pptx"));
+    ASSERT_TRUE(QFile::remove(extra.FileName));
+    onto.NewFileName = onto.FileName;
+    onto.FileName = extra.FileName;
+    ASSERT_TRUE(Store(onto));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 1);
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 3);
+
+    // Flags written later take a row out of the count and back in.
+    TNV_DB_FieldValue_Tag broken = flagged;
+    broken.IsError = true;
+    ASSERT_TRUE(Store(broken));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 2);
+    ASSERT_TRUE(Store(flagged));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 3);
+
+    // A mark made final stays final: mode 1 afterwards brings nothing back.
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, kept.FileName));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(2, QString()));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(1, QString()));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 0);
+    // Storing the package again records it anew.
+    ASSERT_TRUE(Store(kept));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 1);
+}
+
+TEST_F(IndexDbTest, AnIndexWithoutTheCountTableGainsItFilledWhenOpened)
+{
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("a.pptx"))));
+    ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("b.pptx"))));
+    const TNV_DB_FieldValue_Tag marked = MakeRow(1, QStringLiteral("marked.pptx"));
+    ASSERT_TRUE(Store(marked));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(0, marked.FileName));
+    ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("c.pptx"))));
+
+    const TNV_DB_ConnectParams params = Module->ConnectParams();
+    const auto reopenAfter = [&](std::initializer_list<const char*> statements) {
+        Mgr.reset();
+        Module.reset();
+        {
+            auto session = TFbSession::Attach(params);
+            for (const char* sql : statements) {
+                auto transaction = session->Begin(TFbTransaction::fbtReadWrite);
+                session->ExecuteImmediate(*transaction, QString::fromLatin1(sql));
+                transaction->Commit();
+            }
+        }
+        Module = std::make_unique<TdbfrmDataModule>(params);
+        ASSERT_TRUE(Module->Connected()) << Module->LastError().toStdString();
+        Mgr = std::make_unique<TNV_DB_Mgr>(Module.get());
+    };
+    const QList<TNV_Level_Code_Text> both = {Pair(0), Pair(1)};
+
+    // The file as the first schema left it: no count table, no trigger, version 1.
+    reopenAfter(
+        {"DROP TRIGGER PPTINFO_TABLE_FILES", "DROP TABLE PPTINFO_FILES", "UPDATE SLIDORA_SCHEMA SET n_version = 1"});
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&both), 3);
+    // An upgrade cut short after making the table and trigger runs again cleanly.
+    reopenAfter({"UPDATE SLIDORA_SCHEMA SET n_version = 1"});
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&both), 3);
+
+    // Rows written and marks taken back after the upgrade are followed as well.
+    ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("d.pptx"))));
+    ASSERT_TRUE(Mgr->Delete_PPTInfo(1, QString()));
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&both), 5);
+    // Opening it again finds it up to date.
+    reopenAfter({});
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&both), 5);
+}

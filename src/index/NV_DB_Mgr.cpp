@@ -5,7 +5,6 @@
 
 #include "common/DebugMode.h"
 
-#include "common/NV_LibraryLayout.h"
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 TNV_Level_Code_Text Pair(int Level1Index)
@@ -24,37 +25,36 @@ TEST_F(IndexDbTest, CountFollowsMovesFlagsAndFinalDeletes)
 {
     const QList<TNV_Level_Code_Text> first = {Pair(0)};
     const QList<TNV_Level_Code_Text> second = {Pair(1)};
+    const auto counts = [&] {
+        return std::pair{Mgr->QueryDB_PPTClipCount(&first), Mgr->QueryDB_PPTClipCount(&second)};
+    };
+    // Moves a package of the first category to `name` in the second, as a
+    // classification does: the row takes the new name and category.
+    const auto moveToSecond = [&](const TNV_DB_FieldValue_Tag& from, const QString& name) {
+        TNV_DB_FieldValue_Tag target = MakeRow(1, name);
+        QFile::remove(from.FileName);
+        target.NewFileName = target.FileName;
+        target.FileName = from.FileName;
+        return Store(target);
+    };
     const TNV_DB_FieldValue_Tag kept = MakeRow(0, QStringLiteral("kept.pptx"));
     ASSERT_TRUE(Store(kept));
     const TNV_DB_FieldValue_Tag moved = MakeRow(0, QStringLiteral("moved.pptx"));
     ASSERT_TRUE(Store(moved));
     const TNV_DB_FieldValue_Tag flagged = MakeRow(1, QStringLiteral("flagged.pptx"));
     ASSERT_TRUE(Store(flagged));
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 2);
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 1);
+    EXPECT_EQ(counts(), std::pair(2, 1));
 
-    // A package moved to the second category: its row takes the new name and category.
-    TNV_DB_FieldValue_Tag target = MakeRow(1, QStringLiteral("moved.pptx"));
-    ASSERT_TRUE(QFile::remove(moved.FileName));
-    target.NewFileName = target.FileName;
-    target.FileName = moved.FileName;
-    ASSERT_TRUE(Store(target));
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 1);
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 2);
+    ASSERT_TRUE(moveToSecond(moved, QStringLiteral("moved.pptx")));
+    EXPECT_EQ(counts(), std::pair(1, 2));
 
     // A package moved onto a name that another row still holds replaces that row.
     ASSERT_TRUE(Store(MakeRow(1, QStringLiteral("stale.pptx"))));
     const TNV_DB_FieldValue_Tag extra = MakeRow(0, QStringLiteral("extra.pptx"));
     ASSERT_TRUE(Store(extra));
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 2);
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 3);
-    TNV_DB_FieldValue_Tag onto = MakeRow(1, QStringLiteral("stale.pptx"));
-    ASSERT_TRUE(QFile::remove(extra.FileName));
-    onto.NewFileName = onto.FileName;
-    onto.FileName = extra.FileName;
-    ASSERT_TRUE(Store(onto));
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), 1);
-    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&second), 3);
+    EXPECT_EQ(counts(), std::pair(2, 3));
+    ASSERT_TRUE(moveToSecond(extra, QStringLiteral("stale.pptx")));
+    EXPECT_EQ(counts(), std::pair(1, 3));
 
     // Flags written later take a row out of the count and back in.
     TNV_DB_FieldValue_Tag broken = flagged;

@@ -1,7 +1,8 @@
 // The count of listable clips. Reading every row is most of its cost, so the
-// rows come from the narrow table kept for it, the names stay the UTF-8 bytes
-// as fetched, and they are kept for the next count as long as nothing was
-// written in between.
+// rows come from the narrow table kept for it, every listable row is read once
+// whatever the categories asked for and kept until the next write, the names
+// stay the UTF-8 bytes as fetched, and the library's folders are listed on a
+// second thread while the rows are read.
 #include "index/NV_DB_ClipCounter.h"
 
 #include "common/DebugMode.h"
@@ -10,83 +11,95 @@
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
 #include "index/dbfrmDataModule.h"
+#include "platform/FolderFileNames.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
+#include <future>
+#include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <sys/stat.h>
-#endif
+#include <tuple>
 
 namespace {
 // Groups kept at hand while reading; most libraries have a handful of folders.
-constexpr size_t C_RecentFolders = 8;
+constexpr size_t C_RecentGroups = 8;
 
-// s_filename is the row's identity, so every selected row is already distinct.
-const char* const C_RowsSql = "SELECT s_filename, s_filepath FROM PPTINFO_FILES WHERE (n_listable=1) "
-                              "AND (s_level1_code IN (%1)) AND (s_level1_text IN (%2))";
+// Rows joined into one piece per round trip. A round trip is short enough for
+// a cancelled count to stop soon even in a huge library.
+constexpr int C_RowsPerPiece = 20000;
 
-// The names of the files (regular files, or links to them) in a folder, read in
-// one pass: what QFileInfo::isFile would say of each entry.
-class TFolderFiles
+// The next C_RowsPerPiece listable rows from a row number on, in the order of
+// the number, with the last number and how many rows there were. s_filename
+// is the row's identity, so every row is already distinct.
+const char* const C_RowsSql = "SELECT LIST(b_countrow, ''), MAX(n_number), COUNT(*) FROM ("
+                              "SELECT FIRST %1 b_countrow, n_number FROM PPTINFO_FILES "
+                              "WHERE (n_listable=1) AND (n_number >= ?) ORDER BY n_number)";
+
+// Takes the next "<length>:<bytes>" part off `text`; false when it is malformed.
+bool TakePart(std::string_view& text, std::string_view& part)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 9)
+        return false;
+    size_t length = 0;
+    for (const char digit : text.substr(0, colon)) {
+        if (digit < '0' || digit > '9')
+            return false;
+        length = length * 10 + static_cast<size_t>(digit - '0');
+    }
+    if (length > text.size() - colon - 1)
+        return false;
+    part = text.substr(colon + 1, length);
+    text.remove_prefix(colon + 1 + length);
+    return true;
+}
+
+std::string_view View(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Text columns compare as the engine compares them: trailing blanks do not count.
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// The level-1 codes and texts asked for, each tested against its own list.
+class TCategoryTest
 {
 public:
-    explicit TFolderFiles(const QByteArray& folder)
+    explicit TCategoryTest(const QList<TNV_Level_Code_Text>& pairs)
     {
-        std::vector<size_t> ends;
-#ifdef Q_OS_UNIX
-        // The entry types come with the listing, so most entries need no stat
-        // call; names stay the bytes the file system holds (UTF-8 for Qt).
-        const QByteArray path = QFile::encodeName(QString::fromUtf8(folder));
-        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
-        if (!dir)
-            return;
-        while (const dirent* entry = ::readdir(dir.get())) {
-            bool isFile = entry->d_type == DT_REG;
-            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-                struct stat info = {};
-                const QByteArray full = path + '/' + entry->d_name;
-                isFile = ::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode);
-            }
-            if (isFile) {
-                FBytes += entry->d_name;
-                ends.push_back(FBytes.size());
-            }
-        }
-#else
-        QDirIterator entries(QString::fromUtf8(folder), QDir::Files | QDir::Hidden | QDir::System);
-        while (entries.hasNext()) {
-            entries.next();
-            FBytes += entries.fileName().toStdString();
-            ends.push_back(FBytes.size());
-        }
-#endif
-        FNames.reserve(ends.size());
-        size_t start = 0;
-        for (const size_t end : ends) {
-            FNames.emplace(FBytes.data() + start, end - start);
-            start = end;
+        for (const TNV_Level_Code_Text& pair : pairs) {
+            FCodes.push_back(pair.Code.toUtf8());
+            FTexts.push_back(pair.Text.toUtf8());
         }
     }
-    TFolderFiles(const TFolderFiles&) = delete;
-    TFolderFiles& operator=(const TFolderFiles&) = delete;
 
-    bool Contains(std::string_view name) const
+    bool Matches(const QByteArray& code, const QByteArray& text) const
     {
-        return FNames.contains(name);
+        return Among(code, FCodes) && Among(text, FTexts);
     }
 
 private:
-    std::string FBytes;
-    std::unordered_set<std::string_view> FNames;
+    static bool Among(const QByteArray& value, const std::vector<QByteArray>& list)
+    {
+        const std::string_view wanted = WithoutTrailingBlanks(View(value));
+        return std::any_of(list.begin(), list.end(),
+                           [&](const QByteArray& item) { return WithoutTrailingBlanks(View(item)) == wanted; });
+    }
+
+    std::vector<QByteArray> FCodes;
+    std::vector<QByteArray> FTexts;
 };
 
 // The library's test for temporary files, on the UTF-8 name: at least three
@@ -96,87 +109,103 @@ bool IsTempName(std::string_view fileName)
     const std::string_view name = fileName.substr(fileName.find_last_of("/\\") + 1);
     return name.starts_with("~$") && QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).size() >= 3;
 }
-
 } // namespace
+
+bool TNV_DB_ClipCounter::TGroupKey::operator<(const TGroupKey& Other) const
+{
+    return std::tie(Folder, Code, Text) < std::tie(Other.Folder, Other.Code, Other.Text);
+}
+
+TNV_DB_ClipCounter::TNV_DB_ClipCounter() = default;
+TNV_DB_ClipCounter::~TNV_DB_ClipCounter() = default;
 
 std::int32_t TNV_DB_ClipCounter::Count(TdbfrmDataModule& Module, const QList<TNV_Level_Code_Text>& Pairs,
                                        const TCancelled& Cancelled) const
 {
-    QByteArray key;
-    for (const TNV_Level_Code_Text& pair : Pairs) {
-        for (const QString& part : {pair.Code, pair.Text}) {
-            const QByteArray bytes = part.toUtf8();
-            key += QByteArray::number(bytes.size()) + ':' + bytes;
-        }
-    }
     const std::optional<quint64> before = Module.QuietWriteGeneration();
     std::shared_ptr<const TRows> rows;
     if (before) {
         std::lock_guard lock(FCacheLock);
-        if (FCache.Rows && FCache.Key == key && FCache.WriteGeneration == *before)
+        if (FCache.Rows && FCache.WriteGeneration == *before)
             rows = FCache.Rows;
     }
+    TListings listings;
     if (!rows) {
+        // The library's own folders hold nearly every row's file; listing them
+        // takes about as long as a fifth of the reading, so it runs alongside.
+        std::future<TListings> prefetch = std::async(std::launch::async, [] {
+            TListings library;
+            for (int index = 0; index < C_Level1Index_Count; ++index) {
+                const QByteArray folder = TNV_LibraryLayout::GetClipBinDirOfLevel1Index(index).toUtf8();
+                library.emplace(folder, std::make_unique<FolderFileNames>(folder));
+            }
+            return library;
+        });
         try {
-            rows = ReadRows(Module, Pairs, Cancelled);
+            rows = ReadRows(Module, Cancelled);
         } catch (const EFbError&) {
             return 0;
         }
+        listings = prefetch.get();
         if (!rows)
             return -1;
         const std::optional<quint64> after = Module.QuietWriteGeneration();
         if (before && after && *before == *after) {
             std::lock_guard lock(FCacheLock);
-            FCache = TCache{key, *after, rows};
+            FCache = TCache{*after, rows};
         }
     }
-    return CountExisting(*rows, Cancelled);
+    return CountExisting(*rows, Pairs, listings, Cancelled);
 }
 
 std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(TdbfrmDataModule& Module,
-                                                                              const QList<TNV_Level_Code_Text>& Pairs,
                                                                               const TCancelled& Cancelled)
 {
-    QStringList codeMarks, textMarks;
-    QVariantList codes, texts;
-    for (const TNV_Level_Code_Text& pair : Pairs) {
-        codeMarks << QStringLiteral("?");
-        textMarks << QStringLiteral("?");
-        codes << pair.Code;
-        texts << pair.Text;
-    }
-    const QString sql =
-        QString::fromLatin1(C_RowsSql).arg(codeMarks.join(QStringLiteral(", ")), textMarks.join(QStringLiteral(", ")));
     auto rows = std::make_shared<TRows>();
     TNV_DB_SessionLease lease = Module.Lease();
     if (!lease)
         throw EFbError(Module.LastErrorDetail());
     try {
         auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-        auto statement = lease->Statement(*transaction, sql);
-        auto cursor = statement->Open(*transaction, codes + texts);
-        // The few folders seen last, so that most rows find their group
-        // without hashing the folder or copying its bytes.
-        std::vector<std::pair<QByteArrayView, TNames*>> recent;
-        while (cursor->Next()) {
+        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_RowsSql).arg(C_RowsPerPiece));
+        // The few groups seen last, so that most rows find theirs without
+        // searching the map or copying the folder's bytes.
+        std::vector<std::pair<const TGroupKey*, TNames*>> recent;
+        qint64 from = std::numeric_limits<std::int32_t>::min();
+        for (bool more = true; more;) {
+            auto cursor = statement->Open(*transaction, {from});
+            if (!cursor->Next())
+                break;
+            const QByteArray piece = cursor->Blob(0);
+            const qint64 last = cursor->Row().Integer(1);
+            more = cursor->Row().Integer(2) == C_RowsPerPiece && last < std::numeric_limits<std::int32_t>::max();
+            from = last + 1;
+            cursor->Close();
+            std::string_view rest = View(piece);
+            std::string_view folder, code, text, name;
+            while (!rest.empty()) {
+                if (Cancelled())
+                    return nullptr;
+                if (!TakePart(rest, folder) || !TakePart(rest, code) || !TakePart(rest, text) || !TakePart(rest, name))
+                    throw EFbError(QStringLiteral("the index holds an unreadable file entry"));
+                auto seen = std::find_if(recent.begin(), recent.end(), [&](const auto& entry) {
+                    return View(entry.first->Folder) == folder && View(entry.first->Code) == code &&
+                           View(entry.first->Text) == text;
+                });
+                if (seen == recent.end()) {
+                    auto group = rows->try_emplace(TGroupKey{Bytes(folder), Bytes(code), Bytes(text)}).first;
+                    if (recent.size() == C_RecentGroups)
+                        recent.pop_back();
+                    recent.emplace(recent.begin(), &group->first, &group->second);
+                    seen = recent.begin();
+                }
+                TNames& names = *seen->second;
+                names.Bytes.append(name);
+                names.Ends.push_back(names.Bytes.size());
+            }
             if (Cancelled())
                 return nullptr;
-            const QByteArrayView folder = cursor->Row().Bytes(1);
-            auto seen =
-                std::find_if(recent.begin(), recent.end(), [&](const auto& entry) { return entry.first == folder; });
-            if (seen == recent.end()) {
-                auto group = rows->try_emplace(folder.toByteArray()).first;
-                if (recent.size() == C_RecentFolders)
-                    recent.pop_back();
-                recent.emplace(recent.begin(), group->first, &group->second);
-                seen = recent.begin();
-            }
-            const QByteArrayView name = cursor->Row().Bytes(0);
-            TNames& names = *seen->second;
-            names.Bytes.append(name.data(), static_cast<size_t>(name.size()));
-            names.Ends.push_back(names.Bytes.size());
         }
-        cursor->Close();
         transaction->Commit();
     } catch (const EFbError&) {
         lease.Discard();
@@ -185,10 +214,15 @@ std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(Td
     return rows;
 }
 
-std::int32_t TNV_DB_ClipCounter::CountExisting(const TRows& Rows, const TCancelled& Cancelled)
+std::int32_t TNV_DB_ClipCounter::CountExisting(const TRows& Rows, const QList<TNV_Level_Code_Text>& Pairs,
+                                               TListings& Listings, const TCancelled& Cancelled)
 {
+    const TCategoryTest category(Pairs);
     std::int32_t count = 0;
-    for (const auto& [folder, names] : Rows) {
+    for (const auto& [key, names] : Rows) {
+        if (!category.Matches(key.Code, key.Text))
+            continue;
+        const QByteArray& folder = key.Folder;
         // A folder test that fails counts the folder's rows.
         bool isLibraryFolder = false;
         bool testFailed = false;
@@ -199,8 +233,8 @@ std::int32_t TNV_DB_ClipCounter::CountExisting(const TRows& Rows, const TCancell
                 throw;
             testFailed = true;
         }
-        const std::string_view prefix(folder.constData(), static_cast<size_t>(folder.size()));
-        std::optional<TFolderFiles> files;
+        const std::string_view prefix = View(folder);
+        const FolderFileNames* files = nullptr;
         size_t start = 0;
         for (const size_t end : names.Ends) {
             if (Cancelled())
@@ -215,8 +249,12 @@ std::int32_t TNV_DB_ClipCounter::CountExisting(const TRows& Rows, const TCancell
                                             fileName[prefix.size()] == '/' &&
                                             fileName.find('/', prefix.size() + 1) == std::string_view::npos;
                 if (directlyInside) {
-                    if (!files)
-                        files.emplace(folder);
+                    if (!files) {
+                        std::unique_ptr<FolderFileNames>& listing = Listings[folder];
+                        if (!listing)
+                            listing = std::make_unique<FolderFileNames>(folder);
+                        files = listing.get();
+                    }
                     counts = files->Contains(fileName.substr(prefix.size() + 1));
                 } else {
                     counts =

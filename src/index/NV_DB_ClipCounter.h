@@ -1,6 +1,6 @@
-// Counting the listable clips of a set of level-1 categories: the rows' file
-// names are read, kept while nothing is written, and each file is looked up
-// in one listing of its folder.
+// Counting the listable clips of a set of level-1 categories: the names and
+// categories of all listable rows are read, kept while nothing is written,
+// and each file is looked up in one listing of its folder.
 #pragma once
 
 #include "index/NV_DB_FieldValue_Tag.h"
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class FolderFileNames;
 class TdbfrmDataModule;
 
 class TNV_DB_ClipCounter
@@ -23,6 +24,11 @@ class TNV_DB_ClipCounter
 public:
     // Polled between rows; true stops the count.
     using TCancelled = std::function<bool()>;
+
+    TNV_DB_ClipCounter();
+    ~TNV_DB_ClipCounter();
+    TNV_DB_ClipCounter(const TNV_DB_ClipCounter&) = delete;
+    TNV_DB_ClipCounter& operator=(const TNV_DB_ClipCounter&) = delete;
 
     // The rows whose level-1 code is among the codes and whose level-1 text is
     // among the texts of `Pairs`, that are enabled, not marked deleted, present
@@ -32,28 +38,35 @@ public:
                        const TCancelled& Cancelled) const;
 
 private:
-    // The UTF-8 file names (s_filename) of the rows of one folder, end to end.
+    // The rows of one folder (s_filepath) and category, all UTF-8 as stored.
+    struct TGroupKey
+    {
+        QByteArray Folder;
+        QByteArray Code;
+        QByteArray Text;
+        bool operator<(const TGroupKey& Other) const;
+    };
+    // Their file names (s_filename), end to end.
     struct TNames
     {
         std::string Bytes;
         std::vector<size_t> Ends;
     };
-    // UTF-8 folder (s_filepath) -> the names of its rows; a map, so that
-    // groups stay where they are while others are added.
-    using TRows = std::map<QByteArray, TNames>;
+    // A map, so that groups stay where they are while others are added.
+    using TRows = std::map<TGroupKey, TNames>;
+    using TListings = std::map<QByteArray, std::unique_ptr<FolderFileNames>>;
 
     struct TCache
     {
-        QByteArray Key;
         quint64 WriteGeneration = 0;
         std::shared_ptr<const TRows> Rows;
     };
 
     // Null when cancelled; throws EFbError when the rows cannot be read.
-    static std::shared_ptr<const TRows> ReadRows(TdbfrmDataModule& Module, const QList<TNV_Level_Code_Text>& Pairs,
-                                                 const TCancelled& Cancelled);
-    // -1 when cancelled.
-    static std::int32_t CountExisting(const TRows& Rows, const TCancelled& Cancelled);
+    static std::shared_ptr<const TRows> ReadRows(TdbfrmDataModule& Module, const TCancelled& Cancelled);
+    // -1 when cancelled. Folders missing from `Listings` are listed on demand.
+    static std::int32_t CountExisting(const TRows& Rows, const QList<TNV_Level_Code_Text>& Pairs, TListings& Listings,
+                                      const TCancelled& Cancelled);
 
     mutable std::mutex FCacheLock;
     mutable TCache FCache;

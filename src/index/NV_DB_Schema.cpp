@@ -76,47 +76,62 @@ const char* const C_CreateThumbTable = R"(CREATE TABLE PPTINFO_THUMBIMAGE (
   CONSTRAINT FK_PPTINFO_THUMBIMAGE FOREIGN KEY (n_number) REFERENCES PPTINFO_TABLE (n_number) ON DELETE CASCADE
 ))";
 
-// What the count reads of every row, kept beside the row by the engine itself:
-// a row of the main table is several kilobytes wide once unpacked, and the
-// count only needs its names, its category and whether it is listable.
+// What the count reads of every row, kept beside the row by the engine itself.
+// A row of the main table is several kilobytes wide once unpacked and the count
+// needs only its folder, category and file name, so these are kept packed in
+// one value, each part preceded by its length in bytes ("12:..."): the count
+// asks the engine to join the values of many rows into one piece, which costs
+// far less than fetching the rows one by one, and the lengths keep every
+// character a name may hold readable.
 const char* const C_CreateFilesTable = R"(CREATE TABLE PPTINFO_FILES (
   n_number INTEGER NOT NULL,
-  s_filename VARCHAR(500) NOT NULL,
-  s_filepath VARCHAR(500) NOT NULL,
-  s_level1_code VARCHAR(60) NOT NULL,
-  s_level1_text VARCHAR(120) NOT NULL,
   n_listable SMALLINT NOT NULL,
+  b_countrow VARCHAR(4800) CHARACTER SET OCTETS NOT NULL,
   CONSTRAINT PK_PPTINFO_FILES PRIMARY KEY (n_number)
 ))";
 
-// Listable means what the listing and the count ask of the four flags. The
-// trigger runs in the writing transaction, so both tables always agree; it
-// stands in for a foreign key, whose checks would halve the speed of imports.
-const char* const C_FilesTrigger = R"(CREATE TRIGGER PPTINFO_TABLE_FILES FOR PPTINFO_TABLE
-ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
-AS
-BEGIN
-  IF (DELETING) THEN
-    DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;
-  ELSE IF (INSERTING) THEN
-    INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable)
-      VALUES (NEW.n_number, NEW.s_filename, NEW.s_filepath, NEW.s_level1_code, NEW.s_level1_text,
-        IIF(NEW.n_enabled <> 0 AND NEW.n_delected = 0 AND NEW.n_fileexists <> 0 AND NEW.n_error = 0, 1, 0));
-  ELSE
-  BEGIN
-    IF (OLD.n_number <> NEW.n_number) THEN
-      DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;
-    UPDATE OR INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable)
-      VALUES (NEW.n_number, NEW.s_filename, NEW.s_filepath, NEW.s_level1_code, NEW.s_level1_text,
-        IIF(NEW.n_enabled <> 0 AND NEW.n_delected = 0 AND NEW.n_fileexists <> 0 AND NEW.n_error = 0, 1, 0))
-      MATCHING (n_number);
-  END
-END)";
+// The packed value and the listable flag (what the listing and the count ask
+// of the four flags) of a row of the main table, its columns prefixed by `row`.
+QString FilesValues(const QString& row)
+{
+    QStringList parts;
+    for (const char* column : {"s_filepath", "s_level1_code", "s_level1_text", "s_filename"})
+        parts << QStringLiteral("OCTET_LENGTH(%1%2) || ':' || %1%2").arg(row, QLatin1String(column));
+    return QStringLiteral("IIF(%1n_enabled <> 0 AND %1n_delected = 0 AND %1n_fileexists <> 0 AND %1n_error = 0, 1, 0), "
+                          "CAST(%2 AS VARCHAR(4800) CHARACTER SET OCTETS)")
+        .arg(row, parts.join(QStringLiteral(" || ")));
+}
 
-const char* const C_FillFilesTable =
-    "INSERT INTO PPTINFO_FILES (n_number, s_filename, s_filepath, s_level1_code, s_level1_text, n_listable) "
-    "SELECT n_number, s_filename, s_filepath, s_level1_code, s_level1_text, "
-    "IIF(n_enabled <> 0 AND n_delected = 0 AND n_fileexists <> 0 AND n_error = 0, 1, 0) FROM PPTINFO_TABLE";
+// The trigger runs in the writing transaction, so both tables always agree; it
+// stands in for a foreign key, whose checks would halve the speed of imports.
+QString FilesTrigger()
+{
+    return QStringLiteral(
+               "CREATE TRIGGER PPTINFO_TABLE_FILES FOR PPTINFO_TABLE\n"
+               "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0\n"
+               "AS\n"
+               "BEGIN\n"
+               "  IF (DELETING) THEN\n"
+               "    DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;\n"
+               "  ELSE IF (INSERTING) THEN\n"
+               "    INSERT INTO PPTINFO_FILES (n_number, n_listable, b_countrow) VALUES (NEW.n_number, %1);\n"
+               "  ELSE\n"
+               "  BEGIN\n"
+               "    IF (OLD.n_number <> NEW.n_number) THEN\n"
+               "      DELETE FROM PPTINFO_FILES WHERE n_number = OLD.n_number;\n"
+               "    UPDATE OR INSERT INTO PPTINFO_FILES (n_number, n_listable, b_countrow)\n"
+               "      VALUES (NEW.n_number, %1) MATCHING (n_number);\n"
+               "  END\n"
+               "END")
+        .arg(FilesValues(QStringLiteral("NEW.")));
+}
+
+QString FillFilesTable()
+{
+    return QStringLiteral("INSERT INTO PPTINFO_FILES (n_number, n_listable, b_countrow) "
+                          "SELECT n_number, %1 FROM PPTINFO_TABLE")
+        .arg(FilesValues(QString()));
+}
 
 // The listing and the count select by category first; the folder filter and
 // the delete marks each get their own index.
@@ -248,10 +263,10 @@ void UpgradeToFilesTable(TFbSession& session)
     if (!Exists(session, "RDB$RELATIONS", "RDB$RELATION_NAME", "PPTINFO_FILES"))
         RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
     if (!Exists(session, "RDB$TRIGGERS", "RDB$TRIGGER_NAME", "PPTINFO_TABLE_FILES"))
-        RunInOwnTransaction(session, QString::fromLatin1(C_FilesTrigger));
+        RunInOwnTransaction(session, FilesTrigger());
     auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
     session.ExecuteImmediate(*transaction, QStringLiteral("DELETE FROM PPTINFO_FILES"));
-    session.ExecuteImmediate(*transaction, QString::fromLatin1(C_FillFilesTable));
+    session.ExecuteImmediate(*transaction, FillFilesTable());
     session.ExecuteImmediate(*transaction, QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 2"));
     transaction->Commit();
 }
@@ -276,7 +291,7 @@ void TNV_DB_Schema::Create(TFbSession& session)
     for (const char* sql : C_CreateIndexes)
         RunInOwnTransaction(session, QString::fromLatin1(sql));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
-    RunInOwnTransaction(session, QString::fromLatin1(C_FilesTrigger));
+    RunInOwnTransaction(session, FilesTrigger());
     RunInOwnTransaction(session, AddDataProcedure());
     RunInOwnTransaction(session, QString::fromLatin1(C_DeleteFlagProcedure));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateVersionTable));

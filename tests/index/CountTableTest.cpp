@@ -3,6 +3,7 @@
 // existed gains it, filled, when it is opened.
 #include "IndexDbFixture.h"
 
+#include "common/NV_LibraryLayout.h"
 #include "index/FbSession.h"
 #include "index/FbTransaction.h"
 
@@ -116,4 +117,34 @@ TEST_F(IndexDbTest, AnIndexWithoutTheCountTableGainsItFilledWhenOpened)
     // Opening it again finds it up to date.
     reopenAfter({});
     EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&both), 5);
+}
+
+TEST_F(IndexDbTest, CountReadsEveryRowOfAnIndexLargerThanOneRoundTrip)
+{
+    // The rows are read in pieces of 20,000; one more row than two
+    // pieces' worth, in one category, written straight into the table.
+    constexpr int rows = 40001;
+    const QString folder = TNV_LibraryLayout::GetClipBinDirOfLevel1Index(0);
+    const auto fileName = [&](int index) { return folder + QStringLiteral("/big%1.pptx").arg(index); };
+    for (int index = 0; index < rows; ++index) {
+        QFile file(fileName(index));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        auto session = TFbSession::Attach(Module->ConnectParams());
+        auto transaction = session->Begin(TFbTransaction::fbtReadWrite);
+        auto statement = session->Statement(
+            *transaction,
+            QStringLiteral("EXECUTE BLOCK (FOLDER VARCHAR(500) = ?, CODE VARCHAR(60) = ?, TEXT VARCHAR(120) = ?, "
+                           "N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                           "INSERT INTO PPTINFO_TABLE (s_filename, s_filepath, s_level1_code, s_level1_text) "
+                           "VALUES (:FOLDER || '/big' || :I || '.pptx', :FOLDER, :CODE, :TEXT); I = I + 1; END END"));
+        statement->Execute(*transaction, {folder, CategoryCode(0), CategoryText(0), rows});
+        transaction->Commit();
+    }
+    QFile::remove(fileName(rows / 2));
+    const QList<TNV_Level_Code_Text> first = {Pair(0)};
+    EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&first), rows - 1);
+    for (int index = 0; index < rows; ++index)
+        QFile::remove(fileName(index));
 }

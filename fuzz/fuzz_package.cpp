@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes as a package file, through reading and a
-// read-modify-write cycle. A write must either succeed (and a package that
+// read-modify-write cycle. A write must either succeed (the result passes
+// libzip's consistency check with every entry in place, and a package that
 // read cleanly then reads back the written texts and the same thumbnail) or
 // fail and leave the file byte-for-byte as it was.
 #include "package/NV_FileInfo_PPTX.h"
@@ -10,9 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <zip.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,67 @@ void CompareReaders(const QString& file)
     }
 }
 
+// What the rewrite must carry over of one source entry.
+struct EntryRecord
+{
+    QByteArray name;
+    ZipDirectoryEntry entry;
+    bool extracted = false;
+    QByteArray data;
+};
+
+constexpr qint64 ExtractLimit = 1 << 20;
+
+std::vector<EntryRecord> Entries(const QString& file)
+{
+    std::vector<EntryRecord> entries;
+    ZipPartReader parts;
+    if (!parts.Open(file)) {
+        return entries;
+    }
+    for (qint64 index = 0; index < parts.Count(); ++index) {
+        EntryRecord record;
+        record.name = parts.Path(index);
+        if (!parts.Directory().Entry(index, record.entry)) {
+            std::abort(); // a written directory our own reader cannot read
+        }
+        record.extracted = parts.Extract(index, ExtractLimit, record.data);
+        entries.push_back(std::move(record));
+    }
+    return entries;
+}
+
+// The rewritten archive: core part first, then every other entry in order
+// with its method, CRC, sizes and (where it extracted before) content, and
+// local headers that libzip finds consistent with the directory.
+void CheckRewritten(const QString& file, const std::vector<EntryRecord>& before)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive == nullptr) {
+        std::abort(); // libzip refuses what we wrote
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_discard(archive);
+    const std::vector<EntryRecord> after = Entries(file);
+    if (count != static_cast<zip_int64_t>(before.size()) || after.size() != before.size() || after.empty() ||
+        after[0].name != C_PPTX_CorePropertiesPath) {
+        std::abort(); // an entry was lost or added
+    }
+    size_t next = 1;
+    for (const EntryRecord& old : before) {
+        if (old.name == C_PPTX_CorePropertiesPath) {
+            continue;
+        }
+        const EntryRecord& now = after[next++];
+        if (now.name != old.name || now.entry.method != old.entry.method || now.entry.crc != old.entry.crc ||
+            now.entry.size != old.entry.size || now.entry.compressedSize != old.entry.compressedSize ||
+            (now.entry.flags & 0x0008) != 0 || now.extracted != old.extracted || now.data != old.data) {
+            std::abort(); // an entry changed on the way
+        }
+    }
+}
+
 QByteArray ReadFile(const QString& name)
 {
     QFile file(name);
@@ -73,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.SetFileName(file);
     const bool readable = reader.ReadFileInfo();
 
+    const std::vector<EntryRecord> before = Entries(file);
     TNV_FileInfo_PPTX writer;
     writer.Open(file);
     for (int index = 0; index < 5; ++index) {
@@ -84,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    CheckRewritten(file, before);
     // Entries other than the core part are copied as they are, damage
     // included, so only a package that read cleanly must read back cleanly.
     if (readable) {

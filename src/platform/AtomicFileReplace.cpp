@@ -1,5 +1,6 @@
-// Linux implementation: O_TMPFILE (or mkostemp where unsupported), fsync,
-// link under a hidden name, rename(2) over the target, fsync of the folder.
+// Linux implementation: O_TMPFILE (or mkostemp where unsupported), ranges of
+// other files by copy_file_range(2), fsync, link under a hidden name,
+// rename(2) over the target, fsync of the folder.
 #include "platform/AtomicFileReplace.h"
 
 #include <QFile>

@@ -62,18 +62,19 @@ struct EntryRecord
 
 constexpr qint64 ExtractLimit = 1 << 20;
 
-std::vector<EntryRecord> Entries(const QString& file)
+// Every entry of the archive; `complete` is false when the directory does
+// not open or one of its records is malformed.
+std::vector<EntryRecord> Entries(const QString& file, bool& complete)
 {
     std::vector<EntryRecord> entries;
     ZipPartReader parts;
-    if (!parts.Open(file)) {
-        return entries;
-    }
-    for (qint64 index = 0; index < parts.Count(); ++index) {
+    complete = parts.Open(file);
+    for (qint64 index = 0; complete && index < parts.Count(); ++index) {
         EntryRecord record;
         record.name = parts.Path(index);
         if (!parts.Directory().Entry(index, record.entry)) {
-            std::abort(); // a written directory our own reader cannot read
+            complete = false;
+            break;
         }
         record.extracted = parts.Extract(index, ExtractLimit, record.data);
         entries.push_back(std::move(record));
@@ -93,9 +94,10 @@ void CheckRewritten(const QString& file, const std::vector<EntryRecord>& before)
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     zip_discard(archive);
-    const std::vector<EntryRecord> after = Entries(file);
-    if (count != static_cast<zip_int64_t>(before.size()) || after.size() != before.size() || after.empty() ||
-        after[0].name != C_PPTX_CorePropertiesPath) {
+    bool complete = false;
+    const std::vector<EntryRecord> after = Entries(file, complete);
+    if (!complete || count != static_cast<zip_int64_t>(before.size()) || after.size() != before.size() ||
+        after.empty() || after[0].name != C_PPTX_CorePropertiesPath) {
         std::abort(); // an entry was lost or added
     }
     size_t next = 1;
@@ -138,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.SetFileName(file);
     const bool readable = reader.ReadFileInfo();
 
-    const std::vector<EntryRecord> before = Entries(file);
+    bool complete = false;
+    const std::vector<EntryRecord> before = Entries(file, complete);
     TNV_FileInfo_PPTX writer;
     writer.Open(file);
     for (int index = 0; index < 5; ++index) {
@@ -149,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // a refused write changed the package
         }
         return 0;
+    }
+    if (!complete) {
+        std::abort(); // an archive with a malformed directory was rewritten
     }
     CheckRewritten(file, before);
     // Entries other than the core part are copied as they are, damage

@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes as a package file, through reading and a
-// read-modify-write cycle. A write must either succeed (the result passes
-// libzip's consistency check with every entry in place, and a package that
+// read-modify-write cycle. A write must either succeed (every entry in place,
+// libzip's consistency check passed if the source passed it, and a package that
 // read cleanly then reads back the written texts and the same thumbnail) or
 // fail and leave the file byte-for-byte as it was.
 #include "package/NV_FileInfo_PPTX.h"
@@ -82,22 +82,35 @@ std::vector<EntryRecord> Entries(const QString& file, bool& complete)
     return entries;
 }
 
-// The rewritten archive: core part first, then every other entry in order
-// with its method, CRC, sizes and (where it extracted before) content, and
-// local headers that libzip finds consistent with the directory.
-void CheckRewritten(const QString& file, const std::vector<EntryRecord>& before)
+// libzip's consistency check: every local header agrees with its record.
+bool LibzipAccepts(const QString& file, zip_int64_t& count)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive == nullptr) {
+        return false;
+    }
+    count = zip_get_num_entries(archive, 0);
+    zip_discard(archive);
+    return true;
+}
+
+// The rewritten archive: core part first, then every other entry in order
+// with its method, CRC, sizes and (where it extracted before) content. What
+// libzip found consistent before the rewrite it must find consistent after.
+void CheckRewritten(const QString& file, const std::vector<EntryRecord>& before, bool libzipAcceptedSource)
+{
+    zip_int64_t count = 0;
+    if (LibzipAccepts(file, count)) {
+        if (count != static_cast<zip_int64_t>(before.size())) {
+            std::abort(); // libzip sees another number of entries
+        }
+    } else if (libzipAcceptedSource) {
         std::abort(); // libzip refuses what we wrote
     }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    zip_discard(archive);
     bool complete = false;
     const std::vector<EntryRecord> after = Entries(file, complete);
-    if (!complete || count != static_cast<zip_int64_t>(before.size()) || after.size() != before.size() ||
-        after.empty() || after[0].name != C_PPTX_CorePropertiesPath) {
+    if (!complete || after.size() != before.size() || after.empty() || after[0].name != C_PPTX_CorePropertiesPath) {
         std::abort(); // an entry was lost or added
     }
     size_t next = 1;
@@ -142,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool complete = false;
     const std::vector<EntryRecord> before = Entries(file, complete);
+    zip_int64_t sourceCount = 0;
+    const bool libzipAcceptedSource = LibzipAccepts(file, sourceCount);
     TNV_FileInfo_PPTX writer;
     writer.Open(file);
     for (int index = 0; index < 5; ++index) {
@@ -156,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!complete) {
         std::abort(); // an archive with a malformed directory was rewritten
     }
-    CheckRewritten(file, before);
+    CheckRewritten(file, before, libzipAcceptedSource);
     // Entries other than the core part are copied as they are, damage
     // included, so only a package that read cleanly must read back cleanly.
     if (readable) {

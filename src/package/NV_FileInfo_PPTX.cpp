@@ -7,7 +7,6 @@
 #include "package/CorePropertiesXml.h"
 #include "package/PackageRewriter.h"
 #include "package/ZipPartReader.h"
-#include "package/ZipReader.h"
 #include "platform/FileLockProbe.h"
 #include "platform/FileWriteAccess.h"
 
@@ -156,7 +155,7 @@ bool TNV_FileInfo_PPTX::WriteFileInfo(bool IsReOpen)
 
 bool TNV_FileInfo_PPTX::WritePackage()
 {
-    ZipReader archive;
+    ZipPartReader archive;
     if (!archive.Open(FFileName)) {
         return false;
     }

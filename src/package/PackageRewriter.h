@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-class ZipReader;
+class ZipPartReader;
 
 class PackageRewriter
 {
@@ -16,7 +16,8 @@ public:
     // entry of `source` in its order with its compressed bytes copied as they
     // are; every entry carries `stamp` as its time. The result replaces
     // `target` through AtomicFileReplace. False (target untouched) when an
-    // entry is encrypted, two entries share a name, or anything fails.
-    static bool Rewrite(const ZipReader& source, const QByteArray& corePath, const QByteArray& coreXml,
+    // entry is encrypted, two entries share a name, a local header disagrees
+    // with the directory or lies outside the archive, or anything fails.
+    static bool Rewrite(const ZipPartReader& source, const QByteArray& corePath, const QByteArray& coreXml,
                         const QString& target, std::time_t stamp);
 };

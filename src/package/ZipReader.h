@@ -34,8 +34,6 @@ public:
     // larger than `maxSize` (declared or actual), or damaged data.
     bool Extract(qint64 index, qint64 maxSize, QByteArray& bytes) const;
 
-    zip* Handle() const { return FArchive; }
-
 private:
     zip* FArchive = nullptr;
 };

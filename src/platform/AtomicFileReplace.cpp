@@ -1,5 +1,6 @@
-// Linux implementation: O_TMPFILE (or mkostemp where unsupported), fsync,
-// link under a hidden name, rename(2) over the target, fsync of the folder.
+// Linux implementation: O_TMPFILE (or mkostemp where unsupported), ranges of
+// other files by copy_file_range(2), fsync, link under a hidden name,
+// rename(2) over the target, fsync of the folder.
 #include "platform/AtomicFileReplace.h"
 
 #include <QFile>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr qint64 ChunkSize = 1 << 20;
 constexpr qint64 WriteBufferSize = 1 << 20;
+// Below this a range is read into the write buffer: two system calls for a
+// small range would cost more than the copy.
+constexpr qint64 SmallRangeSize = 64 * 1024;
 
 void SyncFolder(const QByteArray& folder)
 {
@@ -91,6 +95,82 @@ bool AtomicFileReplace::Write(const char* data, qint64 size)
     FPosition += size;
     FSize = std::max(FSize, FPosition);
     return FBuffer.size() < WriteBufferSize || Flush();
+}
+
+bool AtomicFileReplace::CopyFrom(int sourceFd, qint64 offset, qint64 length)
+{
+    if (FFd < 0 || sourceFd < 0 || offset < 0 || length < 0) {
+        return false;
+    }
+    if (length <= SmallRangeSize && FPosition == FBufferStart + FBuffer.size()) {
+        if (FBuffer.isEmpty()) {
+            FBufferStart = FPosition;
+        }
+        const qsizetype start = FBuffer.size();
+        FBuffer.resize(start + length);
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(sourceFd, FBuffer.data() + start + done, static_cast<size_t>(length - done),
+                                        static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                FBuffer.resize(start);
+                return false;
+            }
+            done += got;
+        }
+        FPosition += length;
+        FSize = std::max(FSize, FPosition);
+        return FBuffer.size() < WriteBufferSize || Flush();
+    }
+    if (!Flush()) {
+        return false;
+    }
+    loff_t from = offset;
+    loff_t to = FPosition;
+    qint64 remaining = length;
+    while (remaining > 0) {
+        const ssize_t copied =
+            ::copy_file_range(sourceFd, &from, FFd, &to, static_cast<size_t>(std::min<qint64>(remaining, 1 << 30)), 0);
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) &&
+            remaining == length) {
+            // Not between these files (older kernels, special file systems):
+            // the same bytes through user space.
+            return CopyThroughMemory(sourceFd, offset, length);
+        }
+        if (copied <= 0) {
+            return false; // an error, or the source ends before the range does
+        }
+        remaining -= copied;
+    }
+    FPosition += length;
+    FSize = std::max(FSize, FPosition);
+    FBufferStart = FPosition;
+    return true;
+}
+
+bool AtomicFileReplace::CopyThroughMemory(int sourceFd, qint64 offset, qint64 length)
+{
+    std::vector<char> buffer(static_cast<size_t>(std::min(length, ChunkSize)));
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(sourceFd, buffer.data(), static_cast<size_t>(std::min<qint64>(length - done, ChunkSize)),
+                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || !Write(buffer.data(), got)) {
+            return false;
+        }
+        done += got;
+    }
+    return true;
 }
 
 bool AtomicFileReplace::Flush()

@@ -25,6 +25,10 @@ public:
     // so a crash leaves nothing behind.
     bool Begin();
     bool Write(const char* data, qint64 size);
+    // Writes `length` bytes of the file open as `sourceFd`, from `offset` on,
+    // at Position(): small ranges through the write buffer, large ones file
+    // to file inside the kernel where the file systems allow it.
+    bool CopyFrom(int sourceFd, qint64 offset, qint64 length);
     // Position for the next Write; the file may be written out of order.
     bool Seek(qint64 offset);
     qint64 Position() const { return FPosition; }
@@ -40,6 +44,7 @@ public:
 
 private:
     bool Flush();
+    bool CopyThroughMemory(int sourceFd, qint64 offset, qint64 length);
     bool Publish();
 
     QByteArray FTarget;

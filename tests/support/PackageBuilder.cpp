@@ -166,6 +166,139 @@ QByteArray PackageBuilder::Bytes() const
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+namespace {
+
+void Put16(QByteArray& bytes, quint16 value)
+{
+    bytes.append(static_cast<char>(value & 0xFF)).append(static_cast<char>(value >> 8));
+}
+void Put32(QByteArray& bytes, quint32 value)
+{
+    Put16(bytes, static_cast<quint16>(value & 0xFFFF));
+    Put16(bytes, static_cast<quint16>(value >> 16));
+}
+void Put64(QByteArray& bytes, quint64 value)
+{
+    Put32(bytes, static_cast<quint32>(value & 0xFFFFFFFFu));
+    Put32(bytes, static_cast<quint32>(value >> 32));
+}
+
+} // namespace
+
+QByteArray PackageBuilder::RawBytes(const RawLayout& layout) const
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("package.pptx"));
+    if (!Save(file)) {
+        return {};
+    }
+    const std::vector<ZipEntryInfo> entries = ListZipEntries(file);
+    if (entries.size() != FEntries.size()) {
+        return {};
+    }
+    constexpr quint16 DosTime = 0x6000;                   // 12:00
+    constexpr quint16 DosDate = (44 << 9) | (1 << 5) | 2; // 2024-01-02
+    const quint16 version = layout.zip64 ? 45 : 20;
+    const quint16 flags = 0x0800 | (layout.dataDescriptors ? 0x0008 : 0);
+    const quint32 wide = 0xFFFFFFFFu;
+    QByteArray zip;
+    QByteArray directory;
+    for (const ZipEntryInfo& entry : entries) {
+        const auto offset = static_cast<quint64>(zip.size());
+        const auto size = static_cast<quint64>(entry.data.size());
+        const auto compressedSize = static_cast<quint64>(entry.rawData.size());
+        QByteArray localExtra;
+        QByteArray directoryExtra;
+        if (layout.zip64) {
+            Put16(localExtra, 1);
+            Put16(localExtra, 16);
+            Put64(localExtra, layout.dataDescriptors ? 0 : size);
+            Put64(localExtra, layout.dataDescriptors ? 0 : compressedSize);
+            Put16(directoryExtra, 1);
+            Put16(directoryExtra, 24);
+            Put64(directoryExtra, size);
+            Put64(directoryExtra, compressedSize);
+            Put64(directoryExtra, offset);
+        }
+        localExtra += layout.extraField;
+        directoryExtra += layout.extraField;
+
+        zip += "PK\x03\x04";
+        Put16(zip, version);
+        Put16(zip, flags);
+        Put16(zip, entry.method);
+        Put16(zip, DosTime);
+        Put16(zip, DosDate);
+        const bool hidden = layout.dataDescriptors;
+        Put32(zip, hidden ? 0 : entry.crc);
+        Put32(zip, layout.zip64 ? wide : hidden ? 0 : static_cast<quint32>(compressedSize));
+        Put32(zip, layout.zip64 ? wide : hidden ? 0 : static_cast<quint32>(size));
+        Put16(zip, static_cast<quint16>(entry.name.size()));
+        Put16(zip, static_cast<quint16>(localExtra.size()));
+        zip += entry.name + localExtra + entry.rawData;
+        if (layout.dataDescriptors) {
+            zip += "PK\x07\x08";
+            Put32(zip, entry.crc);
+            if (layout.zip64) {
+                Put64(zip, compressedSize);
+                Put64(zip, size);
+            } else {
+                Put32(zip, static_cast<quint32>(compressedSize));
+                Put32(zip, static_cast<quint32>(size));
+            }
+        }
+
+        directory += "PK\x01\x02";
+        Put16(directory, 0x0314); // Unix, 2.0
+        Put16(directory, version);
+        Put16(directory, flags);
+        Put16(directory, entry.method);
+        Put16(directory, DosTime);
+        Put16(directory, DosDate);
+        Put32(directory, entry.crc);
+        Put32(directory, layout.zip64 ? wide : static_cast<quint32>(compressedSize));
+        Put32(directory, layout.zip64 ? wide : static_cast<quint32>(size));
+        Put16(directory, static_cast<quint16>(entry.name.size()));
+        Put16(directory, static_cast<quint16>(directoryExtra.size()));
+        Put16(directory, static_cast<quint16>(layout.entryComment.size()));
+        Put16(directory, 0);
+        Put16(directory, 0);
+        Put32(directory, entry.name.endsWith('/') ? 0x41ED0010u : 0x81A40000u);
+        Put32(directory, layout.zip64 ? wide : static_cast<quint32>(offset));
+        directory += entry.name + directoryExtra + layout.entryComment;
+    }
+    const auto directoryOffset = static_cast<quint64>(zip.size());
+    zip += directory;
+    const auto count = static_cast<quint64>(entries.size());
+    if (layout.zip64) {
+        const auto recordOffset = static_cast<quint64>(zip.size());
+        zip += "PK\x06\x06";
+        Put64(zip, 44);
+        Put16(zip, 45);
+        Put16(zip, 45);
+        Put32(zip, 0);
+        Put32(zip, 0);
+        Put64(zip, count);
+        Put64(zip, count);
+        Put64(zip, static_cast<quint64>(directory.size()));
+        Put64(zip, directoryOffset);
+        zip += "PK\x06\x07";
+        Put32(zip, 0);
+        Put64(zip, recordOffset);
+        Put32(zip, 1);
+    }
+    zip += "PK\x05\x06";
+    Put16(zip, 0);
+    Put16(zip, 0);
+    Put16(zip, layout.zip64 ? 0xFFFF : static_cast<quint16>(count));
+    Put16(zip, layout.zip64 ? 0xFFFF : static_cast<quint16>(count));
+    Put32(zip, layout.zip64 ? wide : static_cast<quint32>(directory.size()));
+    Put32(zip, layout.zip64 ? wide : static_cast<quint32>(directoryOffset));
+    Put16(zip, static_cast<quint16>(layout.archiveComment.size()));
+    zip += layout.archiveComment;
+    return zip;
+}
+
 std::vector<ZipEntryInfo> ListZipEntries(const QString& fileName)
 {
     int error = 0;

@@ -34,6 +34,19 @@ public:
     bool Save(const QString& fileName) const;
     QByteArray Bytes() const;
 
+    // Shapes of an archive that libzip does not write, laid out by hand
+    // around the entries' compressed bytes as libzip made them.
+    struct RawLayout
+    {
+        bool dataDescriptors = false; // bit 3 set, zero CRC and sizes in the local headers
+        bool zip64 = false;           // ZIP64 sizes and offsets everywhere, ZIP64 end records
+        QByteArray extraField;        // one more extra field in every local header and record
+        QByteArray entryComment;
+        QByteArray archiveComment;
+    };
+    // Empty when libzip fails.
+    QByteArray RawBytes(const RawLayout& layout) const;
+
     // A core-properties document as PowerPoint writes it, with the five texts
     // (markup characters escaped) and created/modified dates.
     static QByteArray CoreXml(const std::array<QString, 5>& texts);

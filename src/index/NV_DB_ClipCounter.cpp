@@ -1,8 +1,8 @@
 // The count of listable clips. Reading every row is most of its cost, so the
-// rows come from the narrow table kept for it, every listable row is read once
-// whatever the categories asked for and kept until the next write, the names
-// stay the UTF-8 bytes as fetched, and the library's folders are listed on a
-// second thread while the rows are read.
+// rows come from the narrow table kept for it, joined by the engine into a few
+// pieces read on parallel attachments; every listable row is read once
+// whatever the categories asked for and kept until the next write, and the
+// library's folders are listed on another thread while the rows are read.
 #include "index/NV_DB_ClipCounter.h"
 
 #include "common/DebugMode.h"
@@ -16,26 +16,29 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
-#include <limits>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 namespace {
 // Groups kept at hand while reading; most libraries have a handful of folders.
 constexpr size_t C_RecentGroups = 8;
 
-// Rows joined into one piece per round trip. A round trip is short enough for
-// a cancelled count to stop soon even in a huge library.
-constexpr int C_RowsPerPiece = 20000;
+// Row numbers per piece the engine joins in one round trip: short enough for a
+// cancelled count to stop soon even in a huge library.
+constexpr qint64 C_NumbersPerPiece = 20000;
+// Pieces are read on this many attachments at once at most.
+constexpr unsigned C_MaxReaders = 4;
 
-// The next C_RowsPerPiece listable rows from a row number on, in the order of
-// the number, with the last number and how many rows there were. s_filename
-// is the row's identity, so every row is already distinct.
-const char* const C_RowsSql = "SELECT LIST(b_countrow, ''), MAX(n_number), COUNT(*) FROM ("
-                              "SELECT FIRST %1 b_countrow, n_number FROM PPTINFO_FILES "
-                              "WHERE (n_listable=1) AND (n_number >= ?) ORDER BY n_number)";
+// The listable rows of a range of row numbers as one piece. s_filename is the
+// row's identity, so every row is already distinct.
+const char* const C_PieceSql =
+    "SELECT LIST(b_countrow, '') FROM PPTINFO_FILES WHERE (n_listable=1) AND (n_number BETWEEN ? AND ?)";
+const char* const C_SpanSql = "SELECT (SELECT MIN(n_number) FROM PPTINFO_FILES), "
+                              "(SELECT MAX(n_number) FROM PPTINFO_FILES) FROM RDB$DATABASE";
 
 // Takes the next "<length>:<bytes>" part off `text`; false when it is malformed.
 bool TakePart(std::string_view& text, std::string_view& part)
@@ -161,57 +164,115 @@ std::int32_t TNV_DB_ClipCounter::Count(TdbfrmDataModule& Module, const QList<TNV
 std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(TdbfrmDataModule& Module,
                                                                               const TCancelled& Cancelled)
 {
-    auto rows = std::make_shared<TRows>();
-    TNV_DB_SessionLease lease = Module.Lease();
-    if (!lease)
-        throw EFbError(Module.LastErrorDetail());
-    try {
-        auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_RowsSql).arg(C_RowsPerPiece));
-        // The few groups seen last, so that most rows find theirs without
-        // searching the map or copying the folder's bytes.
-        std::vector<std::pair<const TGroupKey*, TNames*>> recent;
-        qint64 from = std::numeric_limits<std::int32_t>::min();
-        for (bool more = true; more;) {
-            auto cursor = statement->Open(*transaction, {from});
-            if (!cursor->Next())
-                break;
-            const QByteArray piece = cursor->Blob(0);
-            const qint64 last = cursor->Row().Integer(1);
-            more = cursor->Row().Integer(2) == C_RowsPerPiece && last < std::numeric_limits<std::int32_t>::max();
-            from = last + 1;
-            cursor->Close();
-            std::string_view rest = View(piece);
-            std::string_view folder, code, text, name;
-            while (!rest.empty()) {
-                if (Cancelled())
-                    return nullptr;
-                if (!TakePart(rest, folder) || !TakePart(rest, code) || !TakePart(rest, text) || !TakePart(rest, name))
-                    throw EFbError(QStringLiteral("the index holds an unreadable file entry"));
-                auto seen = std::find_if(recent.begin(), recent.end(), [&](const auto& entry) {
-                    return View(entry.first->Folder) == folder && View(entry.first->Code) == code &&
-                           View(entry.first->Text) == text;
-                });
-                if (seen == recent.end()) {
-                    auto group = rows->try_emplace(TGroupKey{Bytes(folder), Bytes(code), Bytes(text)}).first;
-                    if (recent.size() == C_RecentGroups)
-                        recent.pop_back();
-                    recent.emplace(recent.begin(), &group->first, &group->second);
-                    seen = recent.begin();
-                }
-                TNames& names = *seen->second;
-                names.Bytes.append(name);
-                names.Ends.push_back(names.Bytes.size());
+    qint64 low = 0;
+    qint64 high = -1;
+    {
+        TNV_DB_SessionLease lease = Module.Lease();
+        if (!lease)
+            throw EFbError(Module.LastErrorDetail());
+        try {
+            auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
+            auto statement = lease->Statement(*transaction, QString::fromLatin1(C_SpanSql));
+            auto cursor = statement->Open(*transaction, {});
+            if (cursor->Next() && !cursor->Row().IsNull(0)) {
+                low = cursor->Row().Integer(0);
+                high = cursor->Row().Integer(1);
             }
-            if (Cancelled())
-                return nullptr;
+            cursor->Close();
+            transaction->Commit();
+        } catch (const EFbError&) {
+            lease.Discard();
+            throw;
         }
-        transaction->Commit();
-    } catch (const EFbError&) {
-        lease.Discard();
-        throw;
+    }
+
+    // The pieces go to a few attachments in turn, each with rows of its own;
+    // a failure or a cancellation lets the others stop after their piece.
+    const qint64 pieces = high < low ? 0 : (high - low) / C_NumbersPerPiece + 1;
+    const auto readers = static_cast<unsigned>(
+        std::clamp<qint64>(pieces, 1, std::clamp(std::thread::hardware_concurrency(), 1u, C_MaxReaders)));
+    std::vector<TRows> parts(readers);
+    std::vector<std::optional<EFbError>> errors(readers);
+    std::atomic<qint64> next = 0;
+    std::atomic<bool> stop = false;
+    const TCancelled stopped = [&] { return stop.load() || Cancelled(); };
+    const auto read = [&](unsigned reader) {
+        TNV_DB_SessionLease lease = Module.Lease();
+        try {
+            if (!lease)
+                throw EFbError(Module.LastErrorDetail());
+            auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
+            auto statement = lease->Statement(*transaction, QString::fromLatin1(C_PieceSql));
+            for (qint64 piece = next++; piece < pieces && !stopped(); piece = next++) {
+                const qint64 from = low + piece * C_NumbersPerPiece;
+                auto cursor = statement->Open(*transaction, {from, std::min(high, from + C_NumbersPerPiece - 1)});
+                const QByteArray joined = cursor->Next() ? cursor->Blob(0) : QByteArray();
+                cursor->Close();
+                if (!AddPiece(joined, parts[reader], stopped))
+                    break;
+            }
+            transaction->Commit();
+        } catch (const EFbError& error) {
+            if (lease)
+                lease.Discard();
+            errors[reader] = error;
+        }
+        if (errors[reader] || Cancelled())
+            stop = true;
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned reader = 1; reader < readers; ++reader)
+        helpers.emplace_back(read, reader);
+    read(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::optional<EFbError>& error : errors)
+        if (error)
+            throw *error;
+    if (Cancelled())
+        return nullptr;
+
+    auto rows = std::make_shared<TRows>(std::move(parts.front()));
+    for (size_t reader = 1; reader < parts.size(); ++reader) {
+        for (auto& [key, names] : parts[reader]) {
+            TNames& into = (*rows)[key];
+            const size_t offset = into.Bytes.size();
+            into.Bytes += names.Bytes;
+            for (const size_t end : names.Ends)
+                into.Ends.push_back(offset + end);
+        }
     }
     return rows;
+}
+
+bool TNV_DB_ClipCounter::AddPiece(const QByteArray& Joined, TRows& Rows, const TCancelled& Cancelled)
+{
+    // The few groups seen last, so that most rows find theirs without
+    // searching the map or copying the folder's bytes.
+    std::vector<std::pair<const TGroupKey*, TNames*>> recent;
+    std::string_view rest = View(Joined);
+    std::string_view folder, code, text, name;
+    while (!rest.empty()) {
+        if (Cancelled())
+            return false;
+        if (!TakePart(rest, folder) || !TakePart(rest, code) || !TakePart(rest, text) || !TakePart(rest, name))
+            throw EFbError(QStringLiteral("the index holds an unreadable file entry"));
+        auto seen = std::find_if(recent.begin(), recent.end(), [&](const auto& entry) {
+            return View(entry.first->Folder) == folder && View(entry.first->Code) == code &&
+                   View(entry.first->Text) == text;
+        });
+        if (seen == recent.end()) {
+            auto group = Rows.try_emplace(TGroupKey{Bytes(folder), Bytes(code), Bytes(text)}).first;
+            if (recent.size() == C_RecentGroups)
+                recent.pop_back();
+            recent.emplace(recent.begin(), &group->first, &group->second);
+            seen = recent.begin();
+        }
+        TNames& names = *seen->second;
+        names.Bytes.append(name);
+        names.Ends.push_back(names.Bytes.size());
+    }
+    return true;
 }
 
 std::int32_t TNV_DB_ClipCounter::CountExisting(const TRows& Rows, const QList<TNV_Level_Code_Text>& Pairs,

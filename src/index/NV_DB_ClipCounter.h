@@ -64,6 +64,9 @@ private:
 
     // Null when cancelled; throws EFbError when the rows cannot be read.
     static std::shared_ptr<const TRows> ReadRows(TdbfrmDataModule& Module, const TCancelled& Cancelled);
+    // Adds the rows of one piece the engine joined; false when cancelled,
+    // EFbError for a piece that cannot be read.
+    static bool AddPiece(const QByteArray& Joined, TRows& Rows, const TCancelled& Cancelled);
     // -1 when cancelled. Folders missing from `Listings` are listed on demand.
     static std::int32_t CountExisting(const TRows& Rows, const QList<TNV_Level_Code_Text>& Pairs, TListings& Listings,
                                       const TCancelled& Cancelled);

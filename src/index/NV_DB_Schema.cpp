@@ -90,6 +90,9 @@ const char* const C_CreateFilesTable = R"(CREATE TABLE PPTINFO_FILES (
   CONSTRAINT PK_PPTINFO_FILES PRIMARY KEY (n_number)
 ))";
 
+// The count reads the table in ranges of row numbers, from the lowest to the highest.
+const char* const C_CreateFilesLastIndex = "CREATE DESCENDING INDEX IX_PPTINFO_FILES_LAST ON PPTINFO_FILES (n_number)";
+
 // The packed value and the listable flag (what the listing and the count ask
 // of the four flags) of a row of the main table, its columns prefixed by `row`.
 QString FilesValues(const QString& row)
@@ -262,6 +265,8 @@ void UpgradeToFilesTable(TFbSession& session)
 {
     if (!Exists(session, "RDB$RELATIONS", "RDB$RELATION_NAME", "PPTINFO_FILES"))
         RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
+    if (!Exists(session, "RDB$INDICES", "RDB$INDEX_NAME", "IX_PPTINFO_FILES_LAST"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesLastIndex));
     if (!Exists(session, "RDB$TRIGGERS", "RDB$TRIGGER_NAME", "PPTINFO_TABLE_FILES"))
         RunInOwnTransaction(session, FilesTrigger());
     auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
@@ -291,6 +296,7 @@ void TNV_DB_Schema::Create(TFbSession& session)
     for (const char* sql : C_CreateIndexes)
         RunInOwnTransaction(session, QString::fromLatin1(sql));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
+    RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesLastIndex));
     RunInOwnTransaction(session, FilesTrigger());
     RunInOwnTransaction(session, AddDataProcedure());
     RunInOwnTransaction(session, QString::fromLatin1(C_DeleteFlagProcedure));

@@ -162,31 +162,15 @@ bool ZipRawWriter::AddEntry(ZipDirectoryEntry entry, const QByteArray& localExtr
     QByteArray header;
     header.reserve(LocalHeaderSize + entry.name.size() + headerExtra.size());
     Put32(header, LocalHeaderSignature);
-    Put16(header, versionNeeded);
-    Put16(header, entry.flags);
-    Put16(header, entry.method);
-    Put16(header, FDosTime);
-    Put16(header, FDosDate);
-    Put32(header, entry.crc);
-    Put32(header, localZip64 ? Mask32 : static_cast<quint32>(entry.compressedSize));
-    Put32(header, localZip64 ? Mask32 : static_cast<quint32>(entry.size));
-    Put16(header, static_cast<quint16>(entry.name.size()));
-    Put16(header, static_cast<quint16>(headerExtra.size()));
+    PutSharedFields(header, versionNeeded, entry, localZip64 ? Mask32 : static_cast<quint32>(entry.compressedSize),
+                    localZip64 ? Mask32 : static_cast<quint32>(entry.size), headerExtra.size());
     header += entry.name;
     header += headerExtra;
 
     Put32(FDirectory, DirectoryRecordSignature);
     Put16(FDirectory, entry.versionMadeBy);
-    Put16(FDirectory, versionNeeded);
-    Put16(FDirectory, entry.flags);
-    Put16(FDirectory, entry.method);
-    Put16(FDirectory, FDosTime);
-    Put16(FDirectory, FDosDate);
-    Put32(FDirectory, entry.crc);
-    Put32(FDirectory, Saturated(entry.compressedSize));
-    Put32(FDirectory, Saturated(entry.size));
-    Put16(FDirectory, static_cast<quint16>(entry.name.size()));
-    Put16(FDirectory, static_cast<quint16>(directoryExtra.size()));
+    PutSharedFields(FDirectory, versionNeeded, entry, Saturated(entry.compressedSize), Saturated(entry.size),
+                    directoryExtra.size());
     Put16(FDirectory, static_cast<quint16>(entry.comment.size()));
     Put16(FDirectory, 0); // disk number
     Put16(FDirectory, entry.internalAttributes);
@@ -197,6 +181,21 @@ bool ZipRawWriter::AddEntry(ZipDirectoryEntry entry, const QByteArray& localExtr
     FDirectory += entry.comment;
     ++FCount;
     return FOutput.Write(header.constData(), header.size());
+}
+
+void ZipRawWriter::PutSharedFields(QByteArray& record, quint16 versionNeeded, const ZipDirectoryEntry& entry,
+                                   quint32 compressedSize, quint32 size, qsizetype extraSize) const
+{
+    Put16(record, versionNeeded);
+    Put16(record, entry.flags);
+    Put16(record, entry.method);
+    Put16(record, FDosTime);
+    Put16(record, FDosDate);
+    Put32(record, entry.crc);
+    Put32(record, compressedSize);
+    Put32(record, size);
+    Put16(record, static_cast<quint16>(entry.name.size()));
+    Put16(record, static_cast<quint16>(extraSize));
 }
 
 bool ZipRawWriter::Finish(const QByteArray& comment)

@@ -26,6 +26,10 @@ public:
 
 private:
     bool AddEntry(ZipDirectoryEntry entry, const QByteArray& localExtra);
+    // The run of fields the local header and the directory record share, from
+    // the version needed to the extra field's length.
+    void PutSharedFields(QByteArray& record, quint16 versionNeeded, const ZipDirectoryEntry& entry,
+                         quint32 compressedSize, quint32 size, qsizetype extraSize) const;
 
     AtomicFileReplace& FOutput;
     quint16 FDosTime = 0;

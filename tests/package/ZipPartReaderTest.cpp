@@ -5,119 +5,11 @@
 #include "support/PackageBuilder.h"
 #include "support/TempDir.h"
 
-#include <QtEndian>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr qint64 Limit = 1 << 20;
-
-void Put16(QByteArray& bytes, quint16 value)
-{
-    char raw[2];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 2);
-}
-void Put32(QByteArray& bytes, quint32 value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 4);
-}
-void Put64(QByteArray& bytes, quint64 value)
-{
-    char raw[8];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 8);
-}
-
-// One stored entry written with ZIP64 sizes and ZIP64 end records, as tools
-// do for very large archives or when asked to.
-QByteArray Zip64Archive(const QByteArray& name, const QByteArray& content)
-{
-    QByteArray zip;
-    const auto contentCrc = [&content] {
-        // CRC-32 as ZIP uses it, computed bit by bit to stay independent of
-        // the code under test.
-        quint32 value = 0xFFFFFFFFu;
-        for (const char c : content) {
-            value ^= static_cast<quint8>(c);
-            for (int bit = 0; bit < 8; ++bit) {
-                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
-            }
-        }
-        return ~value;
-    }();
-    zip += "PK\x03\x04";
-    Put16(zip, 45);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0x21);
-    Put32(zip, contentCrc);
-    Put32(zip, 0xFFFFFFFFu);
-    Put32(zip, 0xFFFFFFFFu);
-    Put16(zip, static_cast<quint16>(name.size()));
-    Put16(zip, 20);
-    zip += name;
-    Put16(zip, 1);
-    Put16(zip, 16);
-    Put64(zip, static_cast<quint64>(content.size()));
-    Put64(zip, static_cast<quint64>(content.size()));
-    zip += content;
-
-    const auto directoryOffset = static_cast<quint64>(zip.size());
-    zip += "PK\x01\x02";
-    Put16(zip, 45);
-    Put16(zip, 45);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0x21);
-    Put32(zip, contentCrc);
-    Put32(zip, 0xFFFFFFFFu);
-    Put32(zip, 0xFFFFFFFFu);
-    Put16(zip, static_cast<quint16>(name.size()));
-    Put16(zip, 28);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put32(zip, 0);
-    Put32(zip, 0xFFFFFFFFu);
-    zip += name;
-    Put16(zip, 1);
-    Put16(zip, 24);
-    Put64(zip, static_cast<quint64>(content.size()));
-    Put64(zip, static_cast<quint64>(content.size()));
-    Put64(zip, 0);
-    const quint64 directorySize = static_cast<quint64>(zip.size()) - directoryOffset;
-
-    const auto endRecordOffset = static_cast<quint64>(zip.size());
-    zip += "PK\x06\x06";
-    Put64(zip, 44);
-    Put16(zip, 45);
-    Put16(zip, 45);
-    Put32(zip, 0);
-    Put32(zip, 0);
-    Put64(zip, 1);
-    Put64(zip, 1);
-    Put64(zip, directorySize);
-    Put64(zip, directoryOffset);
-    zip += "PK\x06\x07";
-    Put32(zip, 0);
-    Put64(zip, endRecordOffset);
-    Put32(zip, 1);
-    zip += "PK\x05\x06";
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, 0xFFFF);
-    Put16(zip, 0xFFFF);
-    Put32(zip, 0xFFFFFFFFu);
-    Put32(zip, 0xFFFFFFFFu);
-    Put16(zip, 0);
-    return zip;
-}
 
 class ZipPartReaderTest : public testing::Test
 {
@@ -154,7 +46,16 @@ TEST_F(ZipPartReaderTest, AgreesWithLibzipOnEveryEntry)
 TEST_F(ZipPartReaderTest, ReadsZip64Records)
 {
     const QByteArray content = "<cp:coreProperties/>";
-    const QString file = dir.write(QStringLiteral("zip64.pptx"), Zip64Archive("docProps/core.xml", content));
+    // One stored entry with ZIP64 sizes and offsets and ZIP64 end records, as
+    // tools write very large archives or when asked to.
+    PackageBuilder::RawLayout layout;
+    layout.zip64 = true;
+    const QByteArray zip =
+        PackageBuilder()
+            .AddEntry(QStringLiteral("docProps/core.xml"), content, PackageBuilder::Compression::Stored)
+            .RawBytes(layout);
+    ASSERT_FALSE(zip.isEmpty());
+    const QString file = dir.write(QStringLiteral("zip64.pptx"), zip);
     ASSERT_TRUE(reader.Open(file));
     ASSERT_EQ(reader.ZipPathIndexOf("docProps/core.xml"), 0);
     QByteArray bytes;

@@ -105,12 +105,12 @@ private:
     std::vector<QByteArray> FTexts;
 };
 
-// The library's test for temporary files, on the UTF-8 name: at least three
-// characters after the last separator, starting with "~$".
+// The library's test for temporary files. Only names starting with "~$" can
+// be one, so the others are not converted to text at all.
 bool IsTempName(std::string_view fileName)
 {
-    const std::string_view name = fileName.substr(fileName.find_last_of("/\\") + 1);
-    return name.starts_with("~$") && QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).size() >= 3;
+    return fileName.substr(fileName.find_last_of("/\\") + 1).starts_with("~$") &&
+           TNV_LibraryLayout::IsTempFile(QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
 }
 } // namespace
 

@@ -102,28 +102,8 @@ bool AtomicFileReplace::CopyFrom(int sourceFd, qint64 offset, qint64 length)
     if (FFd < 0 || sourceFd < 0 || offset < 0 || length < 0) {
         return false;
     }
-    if (length <= SmallRangeSize && FPosition == FBufferStart + FBuffer.size()) {
-        if (FBuffer.isEmpty()) {
-            FBufferStart = FPosition;
-        }
-        const qsizetype start = FBuffer.size();
-        FBuffer.resize(start + length);
-        qint64 done = 0;
-        while (done < length) {
-            const ssize_t got = ::pread(sourceFd, FBuffer.data() + start + done, static_cast<size_t>(length - done),
-                                        static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                FBuffer.resize(start);
-                return false;
-            }
-            done += got;
-        }
-        FPosition += length;
-        FSize = std::max(FSize, FPosition);
-        return FBuffer.size() < WriteBufferSize || Flush();
+    if (length <= SmallRangeSize) {
+        return CopyThroughMemory(sourceFd, offset, length);
     }
     if (!Flush()) {
         return false;

@@ -221,11 +221,28 @@ bool AtomicFileReplace::Publish()
             return false;
         }
     }
-    if (::rename(FTempName.constData(), FTarget.constData()) != 0) {
+    // Checked as late as possible: a program that saved the file meanwhile
+    // must keep its save.
+    if (!TargetUnchanged() || ::rename(FTempName.constData(), FTarget.constData()) != 0) {
         return false;
     }
     FTempName.clear();
     return true;
+}
+
+void AtomicFileReplace::RequireUnchanged(const FileIdentity& identity, int fd)
+{
+    FExpected = identity;
+    FExpectedFd = fd;
+}
+
+bool AtomicFileReplace::TargetUnchanged() const
+{
+    if (!FExpected.IsValid()) {
+        return true;
+    }
+    return FileIdentity::OfPath(FTarget) == FExpected &&
+           (FExpectedFd < 0 || FileIdentity::OfDescriptor(FExpectedFd) == FExpected);
 }
 
 void AtomicFileReplace::Discard()

@@ -2,6 +2,8 @@
 // stays untouched: temporary file in the same folder, flushed, renamed over.
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,10 @@ public:
     bool Seek(qint64 offset);
     qint64 Position() const { return FPosition; }
     qint64 Size() const { return FSize; }
+    // Commit replaces the target only while its path, and `fd` unless it is
+    // -1, still show `identity` (taken when the old content was read): a
+    // save by another program in the meantime is kept, the new content dropped.
+    void RequireUnchanged(const FileIdentity& identity, int fd);
     // Gives the new file the target's permissions (and owner, where allowed),
     // flushes it to disk and renames it over the target.
     bool Commit();
@@ -46,6 +52,7 @@ private:
     bool Flush();
     bool CopyThroughMemory(int sourceFd, qint64 offset, qint64 length);
     bool Publish();
+    bool TargetUnchanged() const;
 
     QByteArray FTarget;
     QByteArray FFolder;
@@ -55,6 +62,8 @@ private:
     unsigned FOwner = 0;
     unsigned FGroup = 0;
     int FFd = -1;
+    FileIdentity FExpected; // invalid: any target will do
+    int FExpectedFd = -1;
     qint64 FPosition = 0;
     qint64 FSize = 0;
     // Consecutive writes are gathered here and written at FBufferStart.

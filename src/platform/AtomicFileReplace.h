@@ -56,7 +56,6 @@ private:
 
     QByteArray FTarget;
     QByteArray FFolder;
-    QByteArray FBaseName;
     QByteArray FTempName; // empty while the file is unnamed or once renamed
     unsigned FMode = 0;
     unsigned FOwner = 0;

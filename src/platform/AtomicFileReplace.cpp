@@ -4,6 +4,7 @@
 #include "platform/AtomicFileReplace.h"
 
 #include "platform/SafeFileCopy.h"
+#include "platform/UserAttributes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -196,7 +197,8 @@ bool AtomicFileReplace::Commit()
     if (::fchown(FFd, FOwner, FGroup) != 0) {
         errno = 0;
     }
-    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || ::fsync(FFd) != 0 || !Publish()) {
+    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || !UserAttributes::Copy(FTarget, FFd) ||
+        ::fsync(FFd) != 0 || !Publish()) {
         Discard();
         return false;
     }

@@ -39,8 +39,9 @@ public:
     // -1, still show `identity` (taken when the old content was read): a
     // save by another program in the meantime is kept, the new content dropped.
     void RequireUnchanged(const FileIdentity& identity, int fd);
-    // Gives the new file the target's permissions (and owner, where allowed),
-    // flushes it to disk and renames it over the target.
+    // Gives the new file the target's permissions (and owner, where allowed)
+    // and user extended attributes, flushes it to disk and renames it over
+    // the target.
     bool Commit();
     // Drops the new file; the target stays as it was.
     void Discard();

@@ -7,10 +7,20 @@
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
 #include "package/NV_FileInfo_PPTX.h"
+#include "platform/StaleTemporaryFiles.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <chrono>
+
+namespace {
+
+// Far longer than any copy or rewrite takes to write its temporary file.
+constexpr std::chrono::hours StaleTemporaryAge{1};
+
+} // namespace
 
 bool TNV_PPTFile_Mgr::AddFileOrDir(const QString& sPath)
 {
@@ -156,6 +166,8 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
         FDirList << folder;
         if (FUpdateClipBinStop)
             return false;
+        // What a crash cut short is found nowhere else, and hidden.
+        StaleTemporaryFiles::RemoveBelow(folder, StaleTemporaryAge);
         ScopedProgressTask task(4);
         using Phase = bool (TNV_PPTFile_Mgr::*)();
         for (const Phase phase :

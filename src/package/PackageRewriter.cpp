@@ -69,6 +69,7 @@ bool PackageRewriter::Rewrite(const ZipPartReader& source, const QByteArray& cor
     if (!replacement.Begin()) {
         return false;
     }
+    replacement.RequireUnchanged(source.Identity(), directory.FileDescriptor());
     ZipRawWriter writer(replacement, stamp);
     if (!writer.AddDeflated(corePath, coreXml)) {
         return false;

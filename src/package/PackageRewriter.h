@@ -15,9 +15,11 @@ public:
     // The new archive holds `corePath` with `coreXml` first, then every other
     // entry of `source` in its order with its compressed bytes copied as they
     // are; every entry carries `stamp` as its time. The result replaces
-    // `target` through AtomicFileReplace. False (target untouched) when an
-    // entry is encrypted, two entries share a name, a local header disagrees
-    // with the directory or lies outside the archive, or anything fails.
+    // `target` through AtomicFileReplace, unless `target` is no longer the
+    // file `source` opened as it was then (another program saved it). False
+    // (target untouched) then, and when an entry is encrypted, two entries
+    // share a name, a local header disagrees with the directory or lies
+    // outside the archive, or anything fails.
     static bool Rewrite(const ZipPartReader& source, const QByteArray& corePath, const QByteArray& coreXml,
                         const QString& target, std::time_t stamp);
 };

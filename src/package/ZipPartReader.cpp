@@ -35,7 +35,12 @@ bool ZipPartReader::Open(const QString& fileName)
 {
     Close();
     FFile.setFileName(fileName);
-    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !FDirectory.Read(FFile.handle())) {
+    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        Close();
+        return false;
+    }
+    FIdentity = FileIdentity::OfDescriptor(FFile.handle());
+    if (!FIdentity.IsValid() || !FDirectory.Read(FFile.handle())) {
         Close();
         return false;
     }
@@ -44,6 +49,7 @@ bool ZipPartReader::Open(const QString& fileName)
 
 void ZipPartReader::Close()
 {
+    FIdentity = {};
     FDirectory.Clear();
     FFile.close();
 }

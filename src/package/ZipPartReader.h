@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "package/ZipCentralDirectory.h"
+#include "platform/FileIdentity.h"
 
 class ZipPartReader
 {
@@ -28,6 +29,9 @@ public:
 
     // The open archive's directory, valid until Close.
     const ZipCentralDirectory& Directory() const { return FDirectory; }
+    // The file as it was when opened, for telling later whether another
+    // program has saved over it since.
+    const FileIdentity& Identity() const { return FIdentity; }
 
 private:
     bool ReadAt(quint64 offset, qint64 length, QByteArray& bytes);
@@ -35,4 +39,5 @@ private:
 
     QFile FFile;
     ZipCentralDirectory FDirectory;
+    FileIdentity FIdentity;
 };

@@ -3,6 +3,9 @@
 // rename(2) over the target, fsync of the folder.
 #include "platform/AtomicFileReplace.h"
 
+#include "platform/SafeFileCopy.h"
+#include "platform/UserAttributes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -42,7 +45,6 @@ AtomicFileReplace::AtomicFileReplace(const QString& target)
     const QFileInfo info(canonical.isEmpty() ? given.absoluteFilePath() : canonical);
     FTarget = QFile::encodeName(info.absoluteFilePath());
     FFolder = QFile::encodeName(info.absolutePath());
-    FBaseName = QFile::encodeName(info.fileName());
 }
 
 AtomicFileReplace::~AtomicFileReplace()
@@ -62,11 +64,12 @@ bool AtomicFileReplace::Begin()
     FGroup = original.st_gid;
     FFd = ::open(FFolder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (FFd < 0) {
-        // Some file systems have no unnamed files: fall back to a hidden name.
-        const QByteArray pattern = FFolder + "/.~" + FBaseName + ".XXXXXX";
+        // Some file systems have no unnamed files: fall back to a hidden name
+        // that a rescan recognises should a crash leave the file behind.
+        const QByteArray pattern = FFolder + "/" + SafeFileCopy::TempPrefix + "XXXXXX.tmp";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        FFd = ::mkostemp(name.data(), O_CLOEXEC);
+        FFd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (FFd < 0) {
             return false;
         }
@@ -194,7 +197,8 @@ bool AtomicFileReplace::Commit()
     if (::fchown(FFd, FOwner, FGroup) != 0) {
         errno = 0;
     }
-    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || ::fsync(FFd) != 0 || !Publish()) {
+    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || !UserAttributes::Copy(FTarget, FFd) ||
+        ::fsync(FFd) != 0 || !Publish()) {
         Discard();
         return false;
     }
@@ -209,7 +213,7 @@ bool AtomicFileReplace::Publish()
     if (FTempName.isEmpty()) {
         const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(FFd);
         for (int attempt = 0; attempt < 16 && FTempName.isEmpty(); ++attempt) {
-            const QByteArray name = FFolder + "/.~" + FBaseName + "." +
+            const QByteArray name = FFolder + "/" + SafeFileCopy::TempPrefix +
                                     QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
             if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
                 FTempName = name;
@@ -221,11 +225,28 @@ bool AtomicFileReplace::Publish()
             return false;
         }
     }
-    if (::rename(FTempName.constData(), FTarget.constData()) != 0) {
+    // Checked as late as possible: a program that saved the file meanwhile
+    // must keep its save.
+    if (!TargetUnchanged() || ::rename(FTempName.constData(), FTarget.constData()) != 0) {
         return false;
     }
     FTempName.clear();
     return true;
+}
+
+void AtomicFileReplace::RequireUnchanged(const FileIdentity& identity, int fd)
+{
+    FExpected = identity;
+    FExpectedFd = fd;
+}
+
+bool AtomicFileReplace::TargetUnchanged() const
+{
+    if (!FExpected.IsValid()) {
+        return true;
+    }
+    return FileIdentity::OfPath(FTarget) == FExpected &&
+           (FExpectedFd < 0 || FileIdentity::OfDescriptor(FExpectedFd) == FExpected);
 }
 
 void AtomicFileReplace::Discard()

@@ -2,6 +2,8 @@
 // stays untouched: temporary file in the same folder, flushed, renamed over.
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,8 +35,13 @@ public:
     bool Seek(qint64 offset);
     qint64 Position() const { return FPosition; }
     qint64 Size() const { return FSize; }
-    // Gives the new file the target's permissions (and owner, where allowed),
-    // flushes it to disk and renames it over the target.
+    // Commit replaces the target only while its path, and `fd` unless it is
+    // -1, still show `identity` (taken when the old content was read): a
+    // save by another program in the meantime is kept, the new content dropped.
+    void RequireUnchanged(const FileIdentity& identity, int fd);
+    // Gives the new file the target's permissions (and owner, where allowed)
+    // and user extended attributes, flushes it to disk and renames it over
+    // the target.
     bool Commit();
     // Drops the new file; the target stays as it was.
     void Discard();
@@ -46,15 +53,17 @@ private:
     bool Flush();
     bool CopyThroughMemory(int sourceFd, qint64 offset, qint64 length);
     bool Publish();
+    bool TargetUnchanged() const;
 
     QByteArray FTarget;
     QByteArray FFolder;
-    QByteArray FBaseName;
     QByteArray FTempName; // empty while the file is unnamed or once renamed
     unsigned FMode = 0;
     unsigned FOwner = 0;
     unsigned FGroup = 0;
     int FFd = -1;
+    FileIdentity FExpected; // invalid: any target will do
+    int FExpectedFd = -1;
     qint64 FPosition = 0;
     qint64 FSize = 0;
     // Consecutive writes are gathered here and written at FBufferStart.

@@ -158,11 +158,15 @@ bool SafeFileCopy::Snapshot(const QString& source, const QString& destination)
     const QString folder = QFileInfo(destination).absolutePath();
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray temp = temporaryNameIn(folder);
-        if (::link(sourcePath.constData(), temp.constData()) == 0) {
-            if (::rename(temp.constData(), QFile::encodeName(destination).constData()) == 0)
-                return true;
+        // Through a symbolic link, the file it names: a link to the link
+        // would show the new bytes once the file is replaced.
+        if (::linkat(AT_FDCWD, sourcePath.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            const bool placed = ::rename(temp.constData(), QFile::encodeName(destination).constData()) == 0;
+            // rename() between two links of one file succeeds without doing
+            // anything (a snapshot of a package no write has changed since
+            // the last one): the temporary name is still there.
             ::unlink(temp.constData());
-            return false;
+            return placed;
         }
         if (errno != EEXIST)
             break; // no hard links here (or across devices): copy instead

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(AtomicFileReplaceTest, ReplacesTheFileALinkNamesAndKeepsTheLink)
     ASSERT_TRUE(AtomicFileReplace::Replace(link, Reader("new content")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(file), QByteArray("new content"));
+}
+
+// Desktop tags live in user extended attributes; the new file carries them on.
+TEST_F(AtomicFileReplaceTest, KeepsTheUserExtendedAttributes)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray tags("presentation,client");
+    if (::setxattr(path.constData(), "user.xdg.tags", tags.constData(), tags.size(), 0) != 0) {
+        GTEST_SKIP() << "no user extended attributes on this file system";
+    }
+    ASSERT_EQ(::setxattr(path.constData(), "user.empty", "", 0, 0), 0);
+    ASSERT_TRUE(AtomicFileReplace::Replace(file, Reader("new content")));
+    EXPECT_EQ(ReadAll(file), QByteArray("new content"));
+    char value[64] = {};
+    const ssize_t size = ::getxattr(path.constData(), "user.xdg.tags", value, sizeof(value));
+    EXPECT_EQ(QByteArray(value, static_cast<qsizetype>(std::max<ssize_t>(size, 0))), tags);
+    EXPECT_EQ(::getxattr(path.constData(), "user.empty", value, sizeof(value)), 0);
 }
 
 TEST_F(AtomicFileReplaceTest, RefusesAMissingTargetOrAFolder)

@@ -131,3 +131,36 @@ TEST(SafeFileCopy, SnapshotKeepsTheOldBytesWhenTheSourceIsReplaced)
     EXPECT_FALSE(SafeFileCopy::Snapshot(tmp.file("missing"), backup));
     EXPECT_EQ(ReadAll(backup), "before");
 }
+
+// A package that is a symbolic link: the snapshot holds the bytes of the file
+// the link names, not a second link that would follow the file's replacement.
+TEST(SafeFileCopy, SnapshotOfALinkKeepsTheOldBytesOfTheFileItNames)
+{
+    TempDir tmp;
+    const QString target = tmp.write("elsewhere/x.pptx", "before");
+    const QString package = tmp.file("x.pptx");
+    ASSERT_TRUE(QFile::link(target, package));
+    const QString backup = tmp.write("Backup/x.pptx.bak", "older backup");
+    ASSERT_TRUE(SafeFileCopy::Snapshot(package, backup));
+    const QString replacement = tmp.write("elsewhere/x.pptx.new", "after");
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()), 0);
+    EXPECT_EQ(ReadAll(package), "after");
+    EXPECT_FALSE(QFileInfo(backup).isSymLink());
+    EXPECT_EQ(ReadAll(backup), "before");
+    EXPECT_TRUE(leftovers(tmp.file("Backup")).isEmpty());
+}
+
+// A second snapshot of an unchanged file finds the backup already a link to
+// it, where rename() does nothing: the temporary name must go all the same.
+TEST(SafeFileCopy, RepeatedSnapshotsOfAnUnchangedFileLeaveOnlyTheBackup)
+{
+    TempDir tmp;
+    const QString package = tmp.write("x.pptx", "same");
+    const QString backup = tmp.file("Backup/x.pptx.bak");
+    QDir().mkpath(tmp.file("Backup"));
+    for (int round = 0; round < 3; ++round)
+        ASSERT_TRUE(SafeFileCopy::Snapshot(package, backup)) << round;
+    EXPECT_EQ(ReadAll(backup), "same");
+    EXPECT_EQ(QDir(tmp.file("Backup")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"x.pptx.bak"}));
+}

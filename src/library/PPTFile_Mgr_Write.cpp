@@ -57,8 +57,10 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
         return false;
 
     const QString backup = GetBackupFileName(row->FileName);
-    QDir().mkpath(GetBackupDirOfFile(row->FileName));
-    SafeFileCopy::Snapshot(row->FileName, backup);
+    // Without its safety copy a package is not rewritten: a crash half way
+    // would leave nothing to go back to.
+    if (!QDir().mkpath(GetBackupDirOfFile(row->FileName)) || !SafeFileCopy::Snapshot(row->FileName, backup))
+        return false;
 
     if (!reader.WriteFileInfo(false))
         return false;

@@ -147,4 +147,29 @@ TEST_P(FailedWrite, KeepsTheByteCopyOfThePackageAsItWasBefore)
 INSTANTIATE_TEST_SUITE_P(Writes, FailedWrite, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Where no safety copy can be made (here a file stands where the Backup folder
+// belongs), the package is left as it is and counted as not written.
+TEST_F(LibraryFixture, APackageWithoutItsSafetyCopyIsNotRewritten)
+{
+    const QString dropped = tmp.file("drop/s.pptx");
+    QDir().mkpath(tmp.file("drop"));
+    ASSERT_TRUE(PackageBuilder::Minimal()
+                    .AddCoreProperties({"", "BL02-4:3标准", Cat::Logic, "", "tester"})
+                    .AddThumbnail()
+                    .Save(dropped));
+    ASSERT_TRUE(import({tmp.file("drop")}));
+    ASSERT_EQ(listFolder(1), 1);
+    const QString package = level1Dir(1) + "/s.pptx";
+    QDir(level1Dir(1) + "/Backup").removeRecursively();
+    ASSERT_FALSE(tmp.write(level1Dir(1).mid(tmp.path().size() + 1) + "/Backup", "in the way").isEmpty());
+    const QByteArray before = ReadAll(package);
+
+    mgr->DBMgr()->Items(0)->SetXingLevel(3);
+    TIntegerList selection = allRows();
+    int written = -1;
+    ASSERT_TRUE(mgr->WritePPTAndDB(&selection, false, written));
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(ReadAll(package), before);
+}
+
 } // namespace

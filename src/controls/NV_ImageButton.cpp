@@ -211,13 +211,18 @@ void TNV_ImageButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TNV_ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double-click presses the button again, then reports the double-click.
-    if (event->button() == Qt::LeftButton) {
-        DoMouseLButtonDownEvent();
-        FPressedInside = true;
-        emit DblClick();
+    // The double-click takes the place of the second press: the button looks pressed, but
+    // the release that follows is no click. One double-click is one Click and one DblClick,
+    // so an owner that starts an operation on Click starts it once. QWidget's own handling
+    // would run it as a press, so it is not called.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
     }
-    QWidget::mouseDoubleClickEvent(event);
+    event->accept();
+    DoMouseLButtonDownEvent();
+    FPressedInside = false;
+    emit DblClick();
 }
 
 void TNV_ImageButton::changeEvent(QEvent* event)

@@ -7,6 +7,7 @@
 
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
+#include "controls/NV_PictureCache.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -42,8 +43,9 @@ void TNV_ImageButton::SetImage(TNV_ButtonState state, const QImage& value)
 void TNV_ImageButton::PictureChanged(TNV_ButtonState state)
 {
     const QImage& picture = FImages[state];
-    const bool covers = !picture.isNull() && !FTransparent && !picture.hasAlphaChannel() &&
-                        picture.width() >= width() && picture.height() >= height();
+    const QSize own = NV_PictureCache::LogicalSize(picture);
+    const bool covers = !picture.isNull() && !FTransparent && !picture.hasAlphaChannel() && own.width() >= width() &&
+                        own.height() >= height();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
@@ -254,7 +256,10 @@ void TNV_ImageButton::RenderTo(QImage& image) const
         const QImage& picture = FImages[look];
         if (!FTransparent) {
             if (!picture.isNull()) {
-                painter.drawImage(QPoint(0, 0), picture);
+                // At its own size in layout pixels: a picture made for a pixel ratio of 2 fills the
+                // same room as the plain one. One drawn at another ratio is resampled, not blocky.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
             } else {
                 const QColor color = NV_Color::FromPlatform(FColors[look]);
                 painter.setPen(QPen(color, 1));

@@ -50,6 +50,18 @@ protected:
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
+    // Three labels a row wide each, in a grid of the height that shows two whole rows.
+    void ShowThreeRowsWithTwoWhole(int height)
+    {
+        grid.resize(300, height);
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts << QStringLiteral("一二三四五六七八九十一二");
+        Fill(texts);
+        ShowGrid();
+        ASSERT_EQ(grid.RowCount(), 3);
+        ASSERT_EQ(grid.RowDisplayCount(), 2);
+    }
     void Wheel(int delta)
     {
         QWheelEvent event(QPointF(50, 50), grid.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -164,14 +176,7 @@ TEST_F(LabelGridTest, DoubleClickTogglesOnceInEitherSelectionMode)
 TEST_F(LabelGridTest, TheCutOffRowBelowTheLastWholeRowTakesNoHoverAndNoClick)
 {
     // Two whole rows and half of the third fit; the third is not drawn.
-    grid.resize(300, 2 * (h + 4) + 4 + h / 2);
-    QStringList texts;
-    for (int i = 0; i < 3; ++i)
-        texts << QStringLiteral("一二三四五六七八九十一二");
-    Fill(texts);
-    ShowGrid();
-    ASSERT_EQ(grid.RowCount(), 3);
-    ASSERT_EQ(grid.RowDisplayCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ShowThreeRowsWithTwoWhole(2 * (h + 4) + 4 + h / 2));
     const QPoint halfRow(TextCentre(2).x(), TextCentre(2).y() - h / 2 + 2);
     ASSERT_LT(halfRow.y(), grid.height());
     ASSERT_TRUE(grid.Item(2)->TextRect().contains(halfRow + QPoint(0, grid.Item(0)->CellRect().top())));
@@ -199,14 +204,7 @@ TEST_F(LabelGridTest, HoverHighlightsTheTextNotItsMargin)
 
 TEST_F(LabelGridTest, WheelScrollsRowsWhenTheyDoNotFit)
 {
-    grid.resize(300, 2 * (h + 4) + 4);
-    QStringList texts;
-    for (int i = 0; i < 3; ++i)
-        texts << QStringLiteral("一二三四五六七八九十一二");
-    Fill(texts);
-    ShowGrid();
-    ASSERT_EQ(grid.RowCount(), 3);
-    ASSERT_EQ(grid.RowDisplayCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ShowThreeRowsWithTwoWhole(2 * (h + 4) + 4));
     EXPECT_EQ(grid.ScrollRowCount(), 1);
     Wheel(-40);
     Wheel(-40);

@@ -95,9 +95,11 @@ QString ButtonSet::StateName(ButtonState state)
     return {};
 }
 
-QImage ButtonSet::Render(const ButtonSpec& button, ButtonState state)
+QImage ButtonSet::Render(const ButtonSpec& button, ButtonState state, int ratio)
 {
-    QImage image(button.Size, button.Size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn in layout pixels on an image of the ratio, so strokes and rounding keep their weight.
+    QImage image(button.Size * ratio, button.Size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -121,8 +123,9 @@ bool ButtonSet::WriteAll(const QDir& folder)
     bool ok = true;
     for (const ButtonSpec& button : Table) {
         for (const ButtonState state : AllStates) {
-            const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(button.Key), StateName(state));
-            ok = Render(button, state).save(folder.filePath(name), "PNG") && ok;
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(button.Key), StateName(state));
+            ok = Render(button, state).save(folder.filePath(name + QStringLiteral(".png")), "PNG") && ok;
+            ok = Render(button, state, 2).save(folder.filePath(name + QStringLiteral("@2x.png")), "PNG") && ok;
         }
     }
     return ok;

@@ -27,7 +27,9 @@ class ButtonSet
 public:
     static std::span<const ButtonSpec> Specs();
     static QString StateName(ButtonState state);
-    static QImage Render(const ButtonSpec& button, ButtonState state);
-    // Writes <Key>_<State>.png for every button into the folder; false when any file could not be written.
+    // The picture at a pixel ratio: Size x Size layout pixels, Size x ratio pixels wide.
+    static QImage Render(const ButtonSpec& button, ButtonState state, int ratio = 1);
+    // Writes <Key>_<State>.png and the twice as sharp <Key>_<State>@2x.png for every button into
+    // the folder; false when any file could not be written.
     static bool WriteAll(const QDir& folder);
 };

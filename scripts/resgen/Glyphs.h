@@ -31,5 +31,6 @@ enum class Glyph {
     StarOutline,
 };
 
-// Draws the glyph scaled into box; strokes are strokePx device pixels wide whatever the scale.
+// Draws the glyph scaled into box; strokes are strokePx pixels of the picture's layout size wide whatever
+// the scale (so twice as many device pixels on a picture of pixel ratio 2).
 void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, QRgb ink, qreal strokePx);

@@ -26,9 +26,10 @@ qreal Smooth(qreal t)
 
 } // namespace
 
-QImage Pictures::GridStar(bool lit)
+QImage Pictures::GridStar(bool lit, int ratio)
 {
-    QImage image(StarSize, StarSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(StarSize * ratio, StarSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     if (lit)

@@ -6,8 +6,8 @@
 class Pictures
 {
 public:
-    // One star of the thumbnail grid's rating row; lit stars are filled with the accent colour.
-    static QImage GridStar(bool lit);
+    // One star of the thumbnail grid's rating row at a pixel ratio; lit stars are filled with the accent colour.
+    static QImage GridStar(bool lit, int ratio = 1);
     // Soft black shadow that fades out towards every edge; the window stretches it over its shadow band.
     static QImage WindowShadow();
     // A neutral slide sketch shown for packages that carry no thumbnail.

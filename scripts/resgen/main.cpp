@@ -57,10 +57,14 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = Report(ButtonSet::WriteAll(QDir(res.filePath(QStringLiteral("Buttons")))), res.filePath("Buttons"));
-    const QString lit = res.filePath(QStringLiteral("Grid/XingSelected.png"));
-    ok = Report(Pictures::GridStar(true).save(lit, "PNG"), lit) && ok;
-    const QString unlit = res.filePath(QStringLiteral("Grid/Xing.png"));
-    ok = Report(Pictures::GridStar(false).save(unlit, "PNG"), unlit) && ok;
+    // Each star also as "@2x", which the grid loads on screens of pixel ratio 2.
+    for (const int ratio : {1, 2}) {
+        const QString at = ratio == 1 ? QString() : QStringLiteral("@%1x").arg(ratio);
+        const QString lit = res.filePath(QStringLiteral("Grid/XingSelected%1.png").arg(at));
+        ok = Report(Pictures::GridStar(true, ratio).save(lit, "PNG"), lit) && ok;
+        const QString unlit = res.filePath(QStringLiteral("Grid/Xing%1.png").arg(at));
+        ok = Report(Pictures::GridStar(false, ratio).save(unlit, "PNG"), unlit) && ok;
+    }
     const QString shadow = res.filePath(QStringLiteral("WinShadow.png"));
     ok = Report(Pictures::WindowShadow().save(shadow, "PNG"), shadow) && ok;
     const QString thumb = res.filePath(QStringLiteral("NoThumb.jpg"));

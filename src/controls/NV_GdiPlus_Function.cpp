@@ -3,6 +3,7 @@
 
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
+#include "controls/NV_PictureCache.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -21,6 +22,26 @@ Qt::Alignment ToQtAlignment(int alignment, int lineAlignment)
     return flags;
 }
 
+// Pictures drawn at another pixel ratio than they were made for are resampled, not
+// repeated pixel by pixel (which looks blocky at a ratio of 2); the painter's own
+// setting comes back afterwards.
+class SmoothScaling
+{
+public:
+    explicit SmoothScaling(QPainter& painter)
+        : FPainter(painter), FWasSmooth(painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    {
+        FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    }
+    ~SmoothScaling() { FPainter.setRenderHint(QPainter::SmoothPixmapTransform, FWasSmooth); }
+    SmoothScaling(const SmoothScaling&) = delete;
+    SmoothScaling& operator=(const SmoothScaling&) = delete;
+
+private:
+    QPainter& FPainter;
+    bool FWasSmooth;
+};
+
 qreal Place(qreal anchor, qreal size, int alignment)
 {
     if (alignment == nvsaCenter)
@@ -36,13 +57,16 @@ bool TNV_GdiPlus_Function::DrawImage(QPainter* Graphics, const QImage& Image, co
 {
     if (Graphics == nullptr || !Graphics->isActive())
         return false;
-    const qreal w = IsZoomIn ? Rt.width() : Image.width() / Image.devicePixelRatio();
-    const qreal h = IsZoomIn ? Rt.height() : Image.height() / Image.devicePixelRatio();
+    const QSizeF own = Image.deviceIndependentSize();
+    const qreal w = IsZoomIn ? Rt.width() : own.width();
+    const qreal h = IsZoomIn ? Rt.height() : own.height();
     QPointF at = Rt.topLeft();
     if (IsCenter)
         at += QPointF((Rt.width() - w) / 2, (Rt.height() - h) / 2);
-    if (!Image.isNull())
+    if (!Image.isNull()) {
+        const SmoothScaling smooth(*Graphics);
         Graphics->drawImage(QRectF(at, QSizeF(w, h)), Image);
+    }
     return true;
 }
 
@@ -51,7 +75,7 @@ bool TNV_GdiPlus_Function::DrawImage(QPainter* Graphics, const QString& FileName
 {
     if (!QFileInfo(FileName).isFile())
         return false;
-    return DrawImage(Graphics, QImage(FileName), Rt, IsZoomIn, IsCenter);
+    return DrawImage(Graphics, NV_PictureCache::Load(FileName), Rt, IsZoomIn, IsCenter);
 }
 
 bool TNV_GdiPlus_Function::DrawImageList(QPainter* Graphics, const QList<QImage>& ImageList, const QPointF& Pt,
@@ -73,11 +97,12 @@ bool TNV_GdiPlus_Function::DrawImageList(QPainter* Graphics, std::span<const QIm
     Q_UNUSED(ImgRect);
     if (Graphics == nullptr || !Graphics->isActive() || ImageList.empty())
         return false;
+    // Sizes in layout pixels: a picture made for a pixel ratio of 2 takes the room of the plain one.
     qreal totalW = 0;
     qreal totalH = 0;
     for (const QImage* image : ImageList) {
-        totalW += image->width();
-        totalH += image->height();
+        totalW += image->deviceIndependentSize().width();
+        totalH += image->deviceIndependentSize().height();
     }
     const qreal gaps = static_cast<qreal>(ImageList.size()) - 1;
     QPointF p = Pt;
@@ -85,13 +110,15 @@ bool TNV_GdiPlus_Function::DrawImageList(QPainter* Graphics, std::span<const QIm
         p.setX(Pt.x() - (gaps * OffsetX + totalW) / 2);
     if (IsCenterY)
         p.setY(Pt.y() - (gaps * OffsetY + totalH) / 2);
+    const SmoothScaling smooth(*Graphics);
     for (const QImage* image : ImageList) {
+        const QSizeF own = image->deviceIndependentSize();
         if (!image->isNull())
-            Graphics->drawImage(QRectF(p, QSizeF(image->width(), image->height())), *image);
+            Graphics->drawImage(QRectF(p, own), *image);
         if (OffsetX > kNoAdvance)
-            p.rx() += image->width() + OffsetX;
+            p.rx() += own.width() + OffsetX;
         if (OffsetY > kNoAdvance)
-            p.ry() += image->height() + OffsetY;
+            p.ry() += own.height() + OffsetY;
     }
     return true;
 }
@@ -103,7 +130,7 @@ bool TNV_GdiPlus_Function::DrawImageList(QPainter* Graphics, const QStringList& 
     QList<QImage> images;
     images.reserve(ImageList.size());
     for (const QString& name : ImageList)
-        images.append(QFileInfo(name).isFile() ? QImage(name) : QImage());
+        images.append(NV_PictureCache::Load(name));
     return DrawImageList(Graphics, images, Pt, ImgRect, OffsetX, OffsetY, IsCenterX, IsCenterY);
 }
 

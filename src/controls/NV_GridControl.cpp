@@ -168,9 +168,10 @@ void TNV_GridControl::mouseReleaseEvent(QMouseEvent* event)
 
 void TNV_GridControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Qt sends press, release, double-click, release; the double-click stands for
-    // the second press, as the platform message does.
-    QWidget::mouseDoubleClickEvent(event);
+    // Qt hands widgets press, release, double-click, release: the double-click takes
+    // the place of the second press. QWidget's own handling would run the press
+    // handler for it, toggling the cell back, so it is not called.
+    event->accept();
     RouteLeftButton(*event, C_Msg_LButtonDblClk);
 }
 

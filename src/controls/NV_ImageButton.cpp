@@ -7,6 +7,7 @@
 
 #include "controls/NV_Color.h"
 #include "controls/NV_FontResolver.h"
+#include "controls/NV_PictureCache.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -42,8 +43,9 @@ void TNV_ImageButton::SetImage(TNV_ButtonState state, const QImage& value)
 void TNV_ImageButton::PictureChanged(TNV_ButtonState state)
 {
     const QImage& picture = FImages[state];
-    const bool covers = !picture.isNull() && !FTransparent && !picture.hasAlphaChannel() &&
-                        picture.width() >= width() && picture.height() >= height();
+    const QSize own = NV_PictureCache::LogicalSize(picture);
+    const bool covers = !picture.isNull() && !FTransparent && !picture.hasAlphaChannel() && own.width() >= width() &&
+                        own.height() >= height();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
@@ -211,13 +213,18 @@ void TNV_ImageButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TNV_ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double-click presses the button again, then reports the double-click.
-    if (event->button() == Qt::LeftButton) {
-        DoMouseLButtonDownEvent();
-        FPressedInside = true;
-        emit DblClick();
+    // The double-click takes the place of the second press: the button looks pressed, but
+    // the release that follows is no click. One double-click is one Click and one DblClick,
+    // so an owner that starts an operation on Click starts it once. QWidget's own handling
+    // would run it as a press, so it is not called.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
     }
-    QWidget::mouseDoubleClickEvent(event);
+    event->accept();
+    DoMouseLButtonDownEvent();
+    FPressedInside = false;
+    emit DblClick();
 }
 
 void TNV_ImageButton::changeEvent(QEvent* event)
@@ -249,7 +256,10 @@ void TNV_ImageButton::RenderTo(QImage& image) const
         const QImage& picture = FImages[look];
         if (!FTransparent) {
             if (!picture.isNull()) {
-                painter.drawImage(QPoint(0, 0), picture);
+                // At its own size in layout pixels: a picture made for a pixel ratio of 2 fills the
+                // same room as the plain one. One drawn at another ratio is resampled, not blocky.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
             } else {
                 const QColor color = NV_Color::FromPlatform(FColors[look]);
                 painter.setPen(QPen(color, 1));

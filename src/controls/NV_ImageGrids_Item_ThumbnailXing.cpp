@@ -129,11 +129,12 @@ QRect TNV_ImageGrids_Item_ThumbnailXing::GetXingRect(const QRect& Cell_Rect, boo
     const int bottom = RectBottom(Cell_Rect);
     if (!HasXingImages())
         return RectLTRB(left, bottom, right, bottom);
-    const int starH = FXingImage.height();
-    QRect r = RectLTRB(left + FXingMargins.left(), bottom - FXingMargins.bottom() - starH - FXingMargins.top(),
+    // A sharper copy of the star for a high pixel ratio takes the room of the plain one.
+    const QSize star = NV_PictureCache::LogicalSize(FXingImage);
+    QRect r = RectLTRB(left + FXingMargins.left(), bottom - FXingMargins.bottom() - star.height() - FXingMargins.top(),
                        right - FXingMargins.right(), bottom - FXingMargins.bottom());
     if (IsXingROnly) {
-        const int rowW = C_XingCount * FXingImage.width() + (C_XingCount - 1) * FXingLineSpacing;
+        const int rowW = C_XingCount * star.width() + (C_XingCount - 1) * FXingLineSpacing;
         r.moveLeft(r.left() + (r.width() - rowW) / 2);
         r.setWidth(rowW);
     }
@@ -177,7 +178,8 @@ void TNV_ImageGrids_Item_ThumbnailXing::Paint(QPainter& Graphics, const QRect& C
     const QRect cr = GetCellClientRect(Cell_Rect);
     const QRect xr = GetXingRect(cr, false);
     if (HasXingImages()) {
-        const QPointF anchor(xr.left() + xr.width() / 2, RectBottom(xr) - FXingImage.height());
+        const QPointF anchor(xr.left() + xr.width() / 2,
+                             RectBottom(xr) - NV_PictureCache::LogicalSize(FXingImage).height());
         std::array<const QImage*, C_XingCount> stars{};
         for (int i = 0; i < C_XingCount; ++i)
             stars[static_cast<std::size_t>(i)] = i < FXingLevel ? &FXingImageSelected : &FXingImage;

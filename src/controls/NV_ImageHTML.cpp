@@ -12,11 +12,22 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QUrl>
+
+namespace {
+// "scheme://" at the start (https, ftp, file, ...) or "mailto:": the address says how to reach
+// it already. A host with a port ("example.org:8080") is no scheme, as "//" does not follow.
+bool HasScheme(const QString& Url)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(Url).hasMatch() || Url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+} // namespace
 
 QString LinkAddress(const QString& Url)
 {
-    return Url.contains(csPrefix) ? Url : csPrefix + Url;
+    return Url.contains(csPrefix) || HasScheme(Url) ? Url : csPrefix + Url;
 }
 
 bool OpenUrl(const QString& Url)

@@ -13,7 +13,8 @@ inline const QString C_XML_Url = QStringLiteral("Url");
 inline const QString C_XML_Image = QStringLiteral("Image");
 inline const QString csPrefix = QStringLiteral("http://");
 
-// The address opened for a configured one: "http://" in front unless it holds "http://" somewhere.
+// The address opened for a configured one: "http://" in front unless it holds "http://"
+// somewhere or starts with a scheme of its own ("https://", "ftp://", "mailto:"), kept as it is.
 QString LinkAddress(const QString& Url);
 // Opens the address in the default web browser; false when nothing could open it.
 bool OpenUrl(const QString& Url);

@@ -16,9 +16,15 @@ bool TNV_LabelGrid::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
         const QRect area(0, 0, width() - FSlider.StripWidth(), height());
         const QPoint pt(X, Y);
         const QPoint content(X, Y + offsetY);
+        // Only the rows painted can be hit: a row cut off at the bottom is not drawn, so
+        // its labels neither light up nor take clicks.
+        const int endRow = ScrollY() + RowDisplayCount();
         auto hit = [&]() -> int {
-            for (int i = 0; i < CellCount(); ++i) {
-                if (FCellList[static_cast<std::size_t>(i)]->TextRect().contains(content))
+            for (int i = start; i < CellCount(); ++i) {
+                const TNV_LabelGrid_Item* label = FCellList[static_cast<std::size_t>(i)].get();
+                if (label->Row() >= endRow)
+                    break;
+                if (label->TextRect().contains(content))
                     return i;
             }
             return -1;
@@ -59,6 +65,7 @@ bool TNV_LabelGrid::DoMouseEvent_Grid(int Msg, int X, int Y, TShiftState Shift)
 
 void TNV_LabelGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double-click toggles nothing.
-    QWidget::mouseDoubleClickEvent(event);
+    // The double-click stands for the second press of a double-click, which toggles
+    // nothing; QWidget's own handling would run it as a press.
+    event->accept();
 }

@@ -131,12 +131,18 @@ bool TNV_ScrollSlider::ScrollBy(const TNV_ScrollGeometry& Geometry, int Rows)
 
 bool TNV_ScrollSlider::Wheel(const TNV_ScrollGeometry& Geometry, int WheelDelta)
 {
-    // Only whole notches count; a smooth-scrolling pad's small steps move nothing.
-    if (WheelDelta == -C_WheelNotch)
-        return ScrollBy(Geometry, 1);
-    if (WheelDelta == C_WheelNotch)
-        return ScrollBy(Geometry, -1);
-    return false;
+    // Touchpads and high-resolution wheels send fractions of a notch; they add up until
+    // they make whole notches, and each notch is one row. A turn the other way starts
+    // afresh, so a left-over fraction never eats into it.
+    if (WheelDelta == 0)
+        return false;
+    if ((FWheelRemainder < 0) != (WheelDelta < 0))
+        FWheelRemainder = 0;
+    FWheelRemainder += WheelDelta;
+    const int notches = FWheelRemainder / C_WheelNotch;
+    FWheelRemainder -= notches * C_WheelNotch;
+    // Towards the user (negative) moves down the rows.
+    return notches != 0 && ScrollBy(Geometry, -notches);
 }
 
 bool TNV_ScrollSlider::Key(const TNV_ScrollGeometry& Geometry, int Key)

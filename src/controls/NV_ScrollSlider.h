@@ -77,7 +77,8 @@ public:
     QRect SliderRect(const TNV_ScrollGeometry& Geometry, bool IsScrollYPos);
     // Moves by whole rows; true when the first shown row changed.
     bool ScrollBy(const TNV_ScrollGeometry& Geometry, int Rows);
-    // One notch of the wheel moves one row; true when the first shown row changed.
+    // Each whole notch of the wheel moves one row, fractions of a notch adding up across
+    // calls; true when the first shown row changed.
     bool Wheel(const TNV_ScrollGeometry& Geometry, int WheelDelta);
     // Up and Down move one row; true when the first shown row changed.
     bool Key(const TNV_ScrollGeometry& Geometry, int Key);
@@ -98,4 +99,6 @@ private:
     std::uint32_t FColorDown;
     TNV_ScrollSlider_State FState = nvsssNormal;
     TNV_MouseDownMoveTag FDrag;
+    // The part of the wheel's travel short of a whole notch, carried to the next turn.
+    int FWheelRemainder = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 class TNV_WinShadow;
@@ -25,9 +26,12 @@ public:
     void DoAlphaWindow();
     // The rendered shadow (premultiplied alpha), for checking and painting.
     const QImage& ShadowImage() const { return FImage; }
+    // The L-shaped strip of a shadow window of the size that lies beyond the decorated window.
+    static QRegion BandRegion(const QSize& Size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TNV_WinShadow* FNVOwner = nullptr;

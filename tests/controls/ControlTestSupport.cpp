@@ -18,6 +18,30 @@ QString WriteSolidPng(const QString& path, int width, int height, QRgb color)
     return path;
 }
 
+QString WriteCheckerPng(const QString& path, int width, int height, QRgb first, QRgb second)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x + y) % 2 == 0 ? first : second);
+    }
+    image.save(path, "PNG");
+    return path;
+}
+
+int MixedPixels(const QImage& image, const QRect& deviceArea, QRgb first, QRgb second)
+{
+    int mixed = 0;
+    for (int y = deviceArea.top(); y <= deviceArea.bottom(); ++y) {
+        for (int x = deviceArea.left(); x <= deviceArea.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            mixed += NearColor(pixel, first, 0) || NearColor(pixel, second, 0) ? 0 : 1;
+        }
+    }
+    return mixed;
+}
+
 void WriteStarPictures(int size)
 {
     const QString res = ProgramFolder::Path() + QStringLiteral("/Res/Grid/");

@@ -15,6 +15,10 @@ constexpr QRgb kEmptyStarColor = 0xFFDDDDDD;
 
 // Writes a solid PNG of the size and colour; returns its path.
 QString WriteSolidPng(const QString& path, int width, int height, QRgb color);
+// Writes a PNG of one-pixel squares alternating between the two colours; returns its path.
+QString WriteCheckerPng(const QString& path, int width, int height, QRgb first, QRgb second);
+// How many pixels of the image's area (device pixels) are neither of the two colours.
+int MixedPixels(const QImage& image, const QRect& deviceArea, QRgb first, QRgb second);
 // Writes "Grid/XingSelected.png" and "Grid/Xing.png" (16 x 16) under the program's Res folder.
 void WriteStarPictures(int size = 16);
 // Writes the look file into the program's Res folder and returns its path.

@@ -1,6 +1,7 @@
 // Image button: the look per state, selection, disabled look, rounded colour
 // tile, wrapped text, auto-size against an anchor and drawing over the parent.
 #include "controls/ControlTestSupport.h"
+#include "controls/MouseEventRecorder.h"
 #include "controls/NV_ImageButton.h"
 
 #include <QSignalSpy>
@@ -64,6 +65,28 @@ TEST_F(ImageButtonTest, SelectedButtonAtRestLooksHovered)
     QTest::mouseMove(&parent, QPoint(200, 150));
     EXPECT_EQ(button->ButtonState(), nvbsNormal);
     EXPECT_EQ(button->LookState(), nvbsEnter);
+}
+
+// Through the window, as the platform delivers it: press, release, then a press that Qt
+// turns into a double-click, then release. An owner that starts its operation on Click
+// starts it once.
+TEST_F(ImageButtonTest, ADoubleClickIsOneClickAndOneDoubleClick)
+{
+    const auto* seen = new MouseEventRecorder(button);
+    QSignalSpy doubleClicks(button, &TNV_ImageButton::DblClick);
+    int operationsStarted = 0;
+    QObject::connect(button, &TNV_ImageButton::Click, button, [&operationsStarted] { ++operationsStarted; });
+    const QPoint inside(30, 30); // window coordinates; the button lies at 20, 20
+    QTest::mouseDClick(parent.windowHandle(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(seen->Types(), (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
+    EXPECT_EQ(operationsStarted, 1);
+    EXPECT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(button->ButtonState(), nvbsEnter);
+    // The next single click is a click again.
+    QTest::mouseClick(parent.windowHandle(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(operationsStarted, 2);
+    EXPECT_EQ(doubleClicks.count(), 1);
 }
 
 TEST_F(ImageButtonTest, DisabledLookWinsOverStateAndSelection)

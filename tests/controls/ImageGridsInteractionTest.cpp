@@ -1,6 +1,7 @@
 // Thumbnail grid driven by real pointer, wheel and key events: selection,
 // rubber band, slider drag, events to the owner, and repaints only on change.
 #include "controls/ControlTestSupport.h"
+#include "controls/MouseEventRecorder.h"
 #include "controls/NV_ImageGrids.h"
 
 #include <QApplication>
@@ -213,10 +214,14 @@ TEST_F(ImageGridsInteraction, ScrollEventDecidesTheRow)
     EXPECT_EQ(grid.ScrollY(), 0);
 }
 
-TEST_F(ImageGridsInteraction, WheelScrollsOnlyByWholeNotches)
+TEST_F(ImageGridsInteraction, WheelScrollsByWholeNotchesOfTheAddedUpTravel)
 {
-    Wheel(-240);
+    // A touchpad's small steps add up to a notch; half a notch moves nothing yet.
     Wheel(-60);
+    EXPECT_EQ(grid.ScrollY(), 0);
+    Wheel(-60);
+    EXPECT_EQ(grid.ScrollY(), 1);
+    Wheel(120);
     EXPECT_EQ(grid.ScrollY(), 0);
     Wheel(-120);
     EXPECT_EQ(grid.ScrollY(), 1);
@@ -241,6 +246,31 @@ TEST_F(ImageGridsInteraction, ArrowKeysScrollAndCtrlASelectsAllOnce)
     const int repaints = grid.RepaintCount();
     QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(grid.RepaintCount(), repaints);
+}
+
+TEST_F(ImageGridsInteraction, DoubleClickTogglesTheCellOnceAndReportsPressReleaseDoubleClick)
+{
+    // Through the window, as the platform delivers it: press, release, then a press that
+    // Qt turns into a double-click, then release.
+    const MouseEventRecorder* seen = new MouseEventRecorder(&grid);
+    events.clear();
+    QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, Qt::NoModifier, Thumb(6));
+    EXPECT_EQ(seen->Types(), (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
+    std::vector<int> buttons;
+    for (const CellEvent& e : events) {
+        if (e.msg == C_Msg_LButtonDown || e.msg == C_Msg_LButtonUp || e.msg == C_Msg_LButtonDblClk) {
+            buttons.push_back(e.msg);
+            EXPECT_EQ(e.index, 6);
+        }
+    }
+    // The release after the double-click ends no press, so the owner does not hear it.
+    EXPECT_EQ(buttons, (std::vector<int>{C_Msg_LButtonDown, C_Msg_LButtonUp, C_Msg_LButtonDblClk}));
+    EXPECT_EQ(Selected(), (std::vector<std::int32_t>{6}));
+    EXPECT_FALSE(grid.GridMouseDownMove().IsDown);
+    // A second double-click on the same clip toggles it back, once.
+    QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, Qt::NoModifier, Thumb(6));
+    EXPECT_TRUE(Selected().empty());
 }
 
 TEST_F(ImageGridsInteraction, OwnerHearsMovesAndDoubleClicksButNotTheLeave)

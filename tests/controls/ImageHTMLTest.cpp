@@ -37,7 +37,7 @@ class LinkAddressTest : public testing::TestWithParam<LinkCase>
 {
 };
 
-TEST_P(LinkAddressTest, HttpIsPutInFrontUnlessPresent)
+TEST_P(LinkAddressTest, HttpIsPutInFrontUnlessPresentOrAnotherSchemeLeads)
 {
     EXPECT_EQ(LinkAddress(QString::fromUtf8(GetParam().configured)), QString::fromUtf8(GetParam().opened));
 }
@@ -46,8 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkAddressTest,
                          testing::Values(LinkCase{"example.org/slidora", "http://example.org/slidora"},
                                          LinkCase{"http://example.org", "http://example.org"},
                                          LinkCase{"go.example.org/?to=http://x", "go.example.org/?to=http://x"},
-                                         LinkCase{"https://example.org", "http://https://example.org"},
-                                         LinkCase{"ftp://example.org", "http://ftp://example.org"}));
+                                         LinkCase{"https://example.org", "https://example.org"},
+                                         LinkCase{"HTTPS://example.org/a", "HTTPS://example.org/a"},
+                                         LinkCase{"ftp://example.org", "ftp://example.org"},
+                                         LinkCase{"file:///usr/share/doc", "file:///usr/share/doc"},
+                                         LinkCase{"mailto:team@example.org", "mailto:team@example.org"},
+                                         LinkCase{"example.org:8080/help", "http://example.org:8080/help"},
+                                         LinkCase{"localhost:8080", "http://localhost:8080"},
+                                         LinkCase{"www.example.org/?to=https://x",
+                                                  "http://www.example.org/?to=https://x"}));
 
 // The smallest animated-GIF container Qt reads: one 1 x 1 frame.
 QByteArray TinyGif()
@@ -113,6 +120,23 @@ TEST(ImageHTMLTest, ClickOpensTheAddressOnlyWhenOneIsSet)
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.Urls.size(), 1);
     EXPECT_EQ(catcher.Urls.first(), QUrl(QStringLiteral("http://example.org/slidora")));
+}
+
+TEST(ImageHTMLTest, ASecureAddressOpensAsItIsConfigured)
+{
+    UrlCatcher secure;
+    UrlCatcher plain;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &secure, "Handle");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &plain, "Handle");
+    TNV_ImageHTML link;
+    link.resize(40, 40);
+    ASSERT_TRUE(link.LoadFromXML(LookWith(QStringLiteral("https://example.org/help?q=1"), QString())));
+    QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_TRUE(plain.Urls.isEmpty());
+    ASSERT_EQ(secure.Urls.size(), 1);
+    EXPECT_EQ(secure.Urls.first(), QUrl(QStringLiteral("https://example.org/help?q=1")));
 }
 
 } // namespace

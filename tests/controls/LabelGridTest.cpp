@@ -1,6 +1,7 @@
 // Label grid: flowing layout, cut texts, single and multiple selection by real
 // clicks, hover, the slider and wheel, the look section and painted label colours.
 #include "controls/ControlTestSupport.h"
+#include "controls/MouseEventRecorder.h"
 #include "controls/NV_LabelGrid.h"
 
 #include <QApplication>
@@ -48,6 +49,18 @@ protected:
     {
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    // Three labels a row wide each, in a grid of the height that shows two whole rows.
+    void ShowThreeRowsWithTwoWhole(int height)
+    {
+        grid.resize(300, height);
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts << QStringLiteral("一二三四五六七八九十一二");
+        Fill(texts);
+        ShowGrid();
+        ASSERT_EQ(grid.RowCount(), 3);
+        ASSERT_EQ(grid.RowDisplayCount(), 2);
     }
     void Wheel(int delta)
     {
@@ -135,9 +148,46 @@ TEST_F(LabelGridTest, MultipleSelectionTogglesAndReportsTheClick)
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, TextCentre(0));
     EXPECT_EQ(grid.SelectItemList().ToVector(), (std::vector<std::int32_t>{1}));
     EXPECT_EQ(clicked, (std::vector<int>{0, 1, 0}));
-    // The second press of a double-click toggles nothing.
-    QTest::mouseDClick(&grid, Qt::LeftButton, Qt::NoModifier, TextCentre(2));
-    EXPECT_TRUE(grid.SelectItem(2));
+}
+
+// Through the window, as the platform delivers it: press, release, then a press that Qt
+// turns into a double-click, then release. The second press toggles nothing.
+TEST_F(LabelGridTest, DoubleClickTogglesOnceInEitherSelectionMode)
+{
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single selection" : "multiple selection");
+        grid.SetIsSingleSelection(single);
+        Fill({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+        ShowGrid();
+        grid.SetSelectItem(0, true);
+        std::vector<int> clicked;
+        grid.SetOnCellMouseDown([&](TNV_LabelGrid*, TNV_LabelGrid_Item*, int index, int) { clicked.push_back(index); });
+        auto* seen = new MouseEventRecorder(&grid);
+        QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, Qt::NoModifier, TextCentre(2));
+        EXPECT_EQ(seen->Types(), (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
+        EXPECT_EQ(clicked, (std::vector<int>{2}));
+        EXPECT_EQ(grid.SelectItemList().ToVector(),
+                  single ? (std::vector<std::int32_t>{2}) : (std::vector<std::int32_t>{0, 2}));
+        delete seen;
+    }
+}
+
+TEST_F(LabelGridTest, TheCutOffRowBelowTheLastWholeRowTakesNoHoverAndNoClick)
+{
+    // Two whole rows and half of the third fit; the third is not drawn.
+    ASSERT_NO_FATAL_FAILURE(ShowThreeRowsWithTwoWhole(2 * (h + 4) + 4 + h / 2));
+    const QPoint halfRow(TextCentre(2).x(), TextCentre(2).y() - h / 2 + 2);
+    ASSERT_LT(halfRow.y(), grid.height());
+    ASSERT_TRUE(grid.Item(2)->TextRect().contains(halfRow + QPoint(0, grid.Item(0)->CellRect().top())));
+    QTest::mouseMove(&grid, halfRow);
+    EXPECT_EQ(grid.MouseEnterIndex(), -1);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, halfRow);
+    EXPECT_FALSE(grid.IsHasSelected());
+    // Scrolled by a row, the same label is drawn whole and answers.
+    grid.SetScrollY(1);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, TextCentre(2));
+    EXPECT_EQ(grid.SelectItemList().ToVector(), (std::vector<std::int32_t>{2}));
 }
 
 TEST_F(LabelGridTest, HoverHighlightsTheTextNotItsMargin)
@@ -154,18 +204,12 @@ TEST_F(LabelGridTest, HoverHighlightsTheTextNotItsMargin)
 
 TEST_F(LabelGridTest, WheelScrollsRowsWhenTheyDoNotFit)
 {
-    grid.resize(300, 2 * (h + 4) + 4);
-    QStringList texts;
-    for (int i = 0; i < 3; ++i)
-        texts << QStringLiteral("一二三四五六七八九十一二");
-    Fill(texts);
-    ShowGrid();
-    ASSERT_EQ(grid.RowCount(), 3);
-    ASSERT_EQ(grid.RowDisplayCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ShowThreeRowsWithTwoWhole(2 * (h + 4) + 4));
     EXPECT_EQ(grid.ScrollRowCount(), 1);
-    Wheel(-240);
+    Wheel(-40);
+    Wheel(-40);
     EXPECT_EQ(grid.ScrollY(), 0);
-    Wheel(-120);
+    Wheel(-40);
     EXPECT_EQ(grid.ScrollY(), 1);
     // The first visible row's text now sits the cell margin below the top edge.
     // Painting and hit-testing now start at row 1: its first label is under the top edge.

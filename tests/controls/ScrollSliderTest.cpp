@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // A 100 x 200 control whose 200-pixel view is half the content: the slider is
@@ -103,5 +106,37 @@ TEST(ScrollSlider, WheelAndKeysMoveOneRowWithinRange)
     EXPECT_FALSE(slider.Key(kHalfView, Qt::Key_Left));
     EXPECT_EQ(slider.ScrollY(), 1);
 }
+
+struct WheelCase
+{
+    const char* name;
+    std::vector<int> deltas;
+    int row;
+};
+
+class ScrollSliderWheel : public testing::TestWithParam<WheelCase>
+{
+};
+
+// Starting at row 5 of 10, so both directions have room.
+TEST_P(ScrollSliderWheel, WholeNotchesOfTheAddedUpTravelMoveOneRowEach)
+{
+    TNV_ScrollSlider slider = MakeSlider();
+    slider.SetScrollY(kHalfView, 5);
+    for (const int delta : GetParam().deltas)
+        slider.Wheel(kHalfView, delta);
+    EXPECT_EQ(slider.ScrollY(), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Travel, ScrollSliderWheel,
+                         testing::Values(WheelCase{"NotchedWheelDown", {-120, -120}, 7},
+                                         WheelCase{"NotchedWheelUp", {120}, 4},
+                                         WheelCase{"HighResolutionWheel", {-30, -30, -30, -30, -30}, 6},
+                                         WheelCase{"TouchpadSmallSteps", {-8, -16, -24, -40, -32}, 6},
+                                         WheelCase{"FractionShortOfANotch", {-119}, 5},
+                                         WheelCase{"TwoNotchesAtOnce", {-240}, 7},
+                                         WheelCase{"ReversalDropsTheFraction", {-100, 40, 80}, 4},
+                                         WheelCase{"LeftOverCarriesOn", {-180, -60}, 7}),
+                         [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
 
 } // namespace

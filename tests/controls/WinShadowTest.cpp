@@ -54,6 +54,33 @@ TEST_F(WinShadowTest, ShadowFollowsTheWindowAndShowsOnlyTheBand)
     EXPECT_FALSE(win->isVisible());
 }
 
+// Without a compositing manager a translucent window shows black where it should be
+// see-through; shaped to its band, the shadow window never covers the dialog.
+TEST_F(WinShadowTest, ShadowWindowIsShapedToItsBandAndFollowsResizes)
+{
+    TfrmShadow* win = shadow->Win();
+    ASSERT_NE(win, nullptr);
+    auto expectBand = [&](const QSize& size) {
+        const QRegion mask = win->mask();
+        EXPECT_EQ(mask, TfrmShadow::BandRegion(size));
+        EXPECT_EQ(mask.boundingRect(), QRect(QPoint(0, 0), size));
+        // Every pixel under the dialog is outside the shape; the 8-pixel band is inside.
+        const QRegion underDialog(0, 0, size.width() - 8, size.height() - 8);
+        EXPECT_TRUE(mask.intersected(underDialog).isEmpty());
+        EXPECT_EQ(mask + underDialog, QRegion(QRect(QPoint(0, 0), size)));
+        EXPECT_TRUE(mask.contains(QPoint(size.width() - 8, 0)));
+        EXPECT_TRUE(mask.contains(QPoint(0, size.height() - 8)));
+        EXPECT_FALSE(mask.contains(QPoint(size.width() - 9, size.height() - 9)));
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    expectBand(QSize(418, 248));
+    dialog.resize(300, 200);
+    expectBand(QSize(300, 200));
+    // The band still carries the shadow at the set alpha.
+    EXPECT_NEAR(qAlpha(win->ShadowImage().pixel(295, 100)), 80, 1);
+}
+
 TEST_F(WinShadowTest, MissingPictureDrawsAnInvisibleShadow)
 {
     shadow->SetImageFileName(QStringLiteral("/nonexistent/WinShadow.png"));

@@ -80,6 +80,40 @@ TEST_P(ButtonImages, EveryStateIsADistinctVisiblePngOfTheButtonsSize)
     }
 }
 
+// How far apart two pictures of one size are, as the mean difference of their alpha (0-255).
+double MeanAlphaDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            sum += qAbs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y)));
+    }
+    return sum / (a.width() * a.height());
+}
+
+// The copy for screens of pixel ratio 2 beside a picture: twice the pixels, the same look.
+void ExpectSharpCopy(const QString& plainName, const QString& sharpName, int size)
+{
+    const QImage plain = Load(plainName, "png");
+    ASSERT_TRUE(QFileInfo::exists(ResPath(sharpName))) << sharpName.toStdString();
+    const QImage sharp = Load(sharpName, "png");
+    ASSERT_FALSE(sharp.isNull()) << sharpName.toStdString();
+    EXPECT_EQ(sharp.size(), QSize(2 * size, 2 * size)) << sharpName.toStdString();
+    EXPECT_NE(sharp.scaled(plain.size()), plain) << sharpName.toStdString() << " is the plain picture blown up";
+    const QImage reduced = sharp.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(MeanAlphaDifference(reduced, plain), 32)
+        << sharpName.toStdString() << " does not look like the plain one";
+}
+
+TEST_P(ButtonImages, EveryStateHasATwiceAsSharpCopy)
+{
+    const ButtonCase& c = GetParam();
+    for (const char* state : States) {
+        const QString name = QStringLiteral("Buttons/%1_%2").arg(QLatin1String(c.Key), QLatin1String(state));
+        ExpectSharpCopy(name + QStringLiteral(".png"), name + QStringLiteral("@2x.png"), c.Size);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKeys, ButtonImages, testing::ValuesIn(Buttons),
                          [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.Key); });
 
@@ -110,6 +144,12 @@ TEST(GeneratedPictures, GridStarsAreAFilledAndAnEmptyStarOfOneSize)
     EXPECT_LT(qAlpha(unlit.pixel(centre)), 64);
     EXPECT_GT(OpaquePixels(lit), OpaquePixels(unlit));
     EXPECT_GT(OpaquePixels(unlit), 10);
+}
+
+TEST(GeneratedPictures, GridStarsHaveTwiceAsSharpCopies)
+{
+    ExpectSharpCopy(QStringLiteral("Grid/XingSelected.png"), QStringLiteral("Grid/XingSelected@2x.png"), 16);
+    ExpectSharpCopy(QStringLiteral("Grid/Xing.png"), QStringLiteral("Grid/Xing@2x.png"), 16);
 }
 
 TEST(GeneratedPictures, WindowShadowIsSolidInsideAndFadesOutTowardsEveryEdge)

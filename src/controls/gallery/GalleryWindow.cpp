@@ -11,11 +11,11 @@
 #include "controls/NV_ImageGrids.h"
 #include "controls/NV_ImageHTML.h"
 #include "controls/NV_LabelGrid.h"
+#include "controls/NV_PictureCache.h"
 #include "controls/NV_WinShadow.h"
 #include "controls/frmShadow.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMovie>
 #include <QPainter>
 
@@ -25,9 +25,10 @@ QString ResFile(const QString& name)
     return JoinPath(JoinPath(ProgramFolder::Path(), QStringLiteral("Res")), name);
 }
 
+// The sharper "@2x" copy where the screen wants it, as the windows load their buttons.
 QImage LoadOptional(const QString& file)
 {
-    return QFileInfo(file).isFile() ? QImage(file) : QImage();
+    return NV_PictureCache::Load(file);
 }
 } // namespace
 
@@ -95,7 +96,8 @@ TNV_ImageButton* GalleryWindow::AddPictureButton(const QString& name, const QRec
     const QString base = QStringLiteral("Buttons/%1_").arg(name);
     const QImage normal = LoadOptional(ResFile(base + QStringLiteral("Normal.png")));
     // Sized to its pictures, as the windows place them.
-    button->setGeometry(QRect(geometry.topLeft(), normal.isNull() ? geometry.size() : normal.size()));
+    button->setGeometry(
+        QRect(geometry.topLeft(), normal.isNull() ? geometry.size() : NV_PictureCache::LogicalSize(normal)));
     button->SetImageNormal(normal);
     button->SetImageEnter(LoadOptional(ResFile(base + QStringLiteral("Enter.png"))));
     button->SetImageDown(LoadOptional(ResFile(base + QStringLiteral("Down.png"))));

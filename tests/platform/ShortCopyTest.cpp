@@ -49,6 +49,11 @@ struct Mode
     SafeFileCopy::Mode mode;
 };
 
+void PrintTo(const Mode& mode, std::ostream* out)
+{
+    *out << mode.name;
+}
+
 class ShortFileCopyTest : public testing::TestWithParam<Mode>
 {
 protected:

@@ -19,6 +19,16 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
     return contents;
 }
 
+// Appends the rows of another level-1 folder to the current ones.
+bool appendRowsOf(TNV_DB_Mgr& db, const QString& folder)
+{
+    TNV_DB_FieldValue_Tag filter;
+    filter.EmptyFilter();
+    filter.FilterFilePath = folder;
+    bool over = false;
+    return db.QueryDB_PPTInfo_Level(&filter, 0, 0, over);
+}
+
 // Fills a file until the disk is full, then gives `spare` bytes back.
 void fillUpTo(const QString& file, qint64 spare)
 {
@@ -69,11 +79,7 @@ TEST_F(LibraryFixture, RemovalSendsPackagesToTheBinAndClearsOnlyItsBackups)
     const int firstFolderRows = mgr->DBMgr()->Count();
     ASSERT_EQ(firstFolderRows, 2);
     // Append the logic-diagram row behind the two theme rows.
-    TNV_DB_FieldValue_Tag filter;
-    filter.EmptyFilter();
-    filter.FilterFilePath = level1Dir(1);
-    bool over = false;
-    ASSERT_TRUE(mgr->DBMgr()->QueryDB_PPTInfo_Level(&filter, 0, 0, over));
+    ASSERT_TRUE(appendRowsOf(*mgr->DBMgr(), level1Dir(1)));
     ASSERT_EQ(mgr->DBMgr()->Count(), 3);
 
     const TIntegerList rows = allRows();
@@ -169,11 +175,7 @@ TEST_F(LibraryFixture, RemovalLeavesAPackageWhoseBackupCannotBeMade)
     blocker.write("not a folder");
     blocker.close();
     listFolder(0);
-    TNV_DB_FieldValue_Tag filter;
-    filter.EmptyFilter();
-    filter.FilterFilePath = level1Dir(1);
-    bool over = false;
-    ASSERT_TRUE(mgr->DBMgr()->QueryDB_PPTInfo_Level(&filter, 0, 0, over));
+    ASSERT_TRUE(appendRowsOf(*mgr->DBMgr(), level1Dir(1)));
     ASSERT_EQ(mgr->DBMgr()->Count(), 2);
 
     const TIntegerList rows = allRows();

@@ -23,7 +23,9 @@ QString normalisedDir(const QString& dir)
     return result;
 }
 
-QString fileNamePart(const QString& path)
+// The lock-file test takes a name the way Office writes it on any system:
+// after the last "/" or "\\".
+QString lockFileNamePart(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
@@ -105,7 +107,7 @@ bool TNV_LibraryLayout::IsBackupDir(const QString& Dir)
 
 bool TNV_LibraryLayout::IsTempFile(const QString& sFile)
 {
-    const QString name = fileNamePart(sFile);
+    const QString name = lockFileNamePart(sFile);
     return name.size() >= 3 && name.startsWith(QLatin1String("~$"));
 }
 
@@ -117,14 +119,11 @@ void TNV_LibraryLayout::InitCreateMainPPTFilePath()
 
 QString TNV_LibraryLayout::GetBackupDirOfFile(const QString& SourceFile)
 {
-    QString file = SourceFile;
-    file.replace(u'\\', u'/');
-    const qsizetype cut = file.lastIndexOf(u'/');
-    return file.left(cut + 1) + QString::fromLatin1(C_MainPPTFileBackupDir);
+    return SourceFile.left(LastPathSeparator(SourceFile) + 1) + QString::fromLatin1(C_MainPPTFileBackupDir);
 }
 
 QString TNV_LibraryLayout::GetBackupFileName(const QString& SourceFile)
 {
-    return GetBackupDirOfFile(SourceFile) + u'/' + fileNamePart(SourceFile) + u'.' +
+    return GetBackupDirOfFile(SourceFile) + u'/' + SourceFile.mid(LastPathSeparator(SourceFile) + 1) + u'.' +
            QString::fromLatin1(C_MainPPTFileBackupExt);
 }

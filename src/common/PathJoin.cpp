@@ -1,6 +1,8 @@
 // JoinPath: absolute names win, "./" is dropped and each "../" climbs one folder.
 #include "common/PathJoin.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isAbsoluteName(const QString& name)
@@ -45,4 +47,13 @@ QString JoinPath(const QString& folder, const QString& name)
     if (base.endsWith(u'/'))
         return base + rest;
     return base + u'/' + rest;
+}
+
+qsizetype LastPathSeparator(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+#else
+    return path.lastIndexOf(u'/');
+#endif
 }

@@ -5,3 +5,8 @@
 #include <QString>
 
 QString JoinPath(const QString& folder, const QString& name);
+
+// Position of the last separator of a path read from disk, -1 without one.
+// Only Windows takes "\" for a separator there: on Linux it is an ordinary
+// character of a file name, and splitting at it would name another file.
+qsizetype LastPathSeparator(const QString& path);

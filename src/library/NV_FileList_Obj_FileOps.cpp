@@ -3,6 +3,7 @@
 // always survives in at least one place.
 #include "library/NV_FileList_Obj.h"
 
+#include "common/PathJoin.h"
 #include "platform/RecycleBin.h"
 #include "platform/SafeFileCopy.h"
 
@@ -38,17 +39,13 @@ void removeBackupDirIfEmpty(const QString& sourceFile)
 
 QString TNV_FileList_Obj::FolderOf(const QString& Path)
 {
-    QString path = Path;
-    path.replace(u'\\', u'/');
-    const qsizetype cut = path.lastIndexOf(u'/');
-    return cut < 0 ? QString() : (cut == 0 ? QStringLiteral("/") : path.left(cut));
+    const qsizetype cut = LastPathSeparator(Path);
+    return cut < 0 ? QString() : (cut == 0 ? QStringLiteral("/") : Path.left(cut));
 }
 
 QString TNV_FileList_Obj::NameOf(const QString& Path)
 {
-    QString path = Path;
-    path.replace(u'\\', u'/');
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    return Path.mid(LastPathSeparator(Path) + 1);
 }
 
 bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile)

@@ -63,6 +63,8 @@ public:
     std::atomic<bool>& DeletePPTFileStop() { return FDeletePPTFileStop; }
 
 private:
+    // The file half of AddFileOrDir: never takes a path for a folder.
+    bool AddFile(const QString& sPath);
     bool WritePackageAndRow(int SelectIndex, std::int32_t RowIndex, bool IsBackup);
     bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
     // A package can be rewritten only when it exists, is writable and not in use.

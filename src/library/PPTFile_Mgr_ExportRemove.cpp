@@ -1,11 +1,13 @@
 // Export and removal of selected clips. A removal backs every package up
 // before it goes to the recycle bin and only marks its row, so a stop brings
-// everything back; at the end exactly the backup copies this run made go.
+// everything back; a package whose backup cannot be made stays where it is.
+// At the end exactly the backup copies this run made go.
 #include "library/NV_PPTFile_Mgr.h"
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/ScopedProgressTask.h"
+#include "platform/SafeFileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,25 @@ namespace {
 constexpr std::int16_t markDeleted = 0;
 constexpr std::int16_t takeBackMarks = 1;
 constexpr std::int16_t settleMarks = 2;
+
+// The backup copy a removal needs before the package may go to the recycle
+// bin. A hard link where possible: it needs no room on a full disk, and the
+// recycle bin's rename keeps the very file the link names.
+bool makeRemovalBackup(const QString& path)
+{
+    const QString backup = TNV_LibraryLayout::GetBackupFileName(path);
+    QDir().mkpath(TNV_FileList_Obj::FolderOf(backup));
+    return SafeFileCopy::LinkOrCopy(path, backup, SafeFileCopy::Mode::Overwrite);
+}
+
+// Puts a removed package back from the backup copy this run made. Moving the
+// copy back needs no room either, where a copy might not fit; only when
+// something took the name meanwhile is the copy written over it.
+bool putBack(QString path)
+{
+    return QFile::rename(TNV_LibraryLayout::GetBackupFileName(path), path) ||
+           TNV_FileList_Obj::NV_BackupRecover(path, false, true, false, false);
+}
 } // namespace
 
 bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir, int& ExportFileCount)
@@ -57,8 +78,9 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
         return true;
     return GuardedCall(false, [&] {
         QStringList removed;
-        QStringList backupsMade; // in the order made
-        QSet<QString> backupSet;
+        // Only the copies made here may go at the end: a copy of the same name
+        // that was there before belongs to someone else.
+        QStringList backupsMade;
         ScopedProgressTask task(SelectList->Count());
         FDBMgr->Delete_PPTInfo(settleMarks, QString());
         for (const std::int32_t position : *SelectList) {
@@ -68,16 +90,13 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
             }
             if (const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position)) {
                 const QString path = row->FileName;
-                const bool deleted = TNV_FileList_Obj::NV_DelectFile(path, true, true, false, true);
-                const QString backup = GetBackupFileName(path);
-                if (QFileInfo::exists(backup) && !backupSet.contains(backup)) {
-                    backupSet.insert(backup);
-                    backupsMade << backup;
-                }
-                if (deleted) {
-                    removed << path;
-                    ++DeleteCount;
-                    FDBMgr->Delete_PPTInfo(markDeleted, path);
+                if (QFileInfo(path).isFile() && makeRemovalBackup(path)) {
+                    backupsMade << GetBackupFileName(path);
+                    if (TNV_FileList_Obj::NV_DelectFile(path, true, false, false, false)) {
+                        removed << path;
+                        ++DeleteCount;
+                        FDBMgr->Delete_PPTInfo(markDeleted, path);
+                    }
                 }
             }
             task.Step();
@@ -87,10 +106,10 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
         if (FDeletePPTFileStop) {
             task.StartGoingBack(static_cast<int>(removed.size()));
             DeleteCount = 0;
-            for (QString path : std::as_const(removed)) {
+            for (const QString& path : std::as_const(removed)) {
                 // A package that could not be put back keeps its backup copy
                 // as well as its place in the recycle bin.
-                if (!TNV_FileList_Obj::NV_BackupRecover(path, false, true, false, false))
+                if (!putBack(path))
                     keep.insert(GetBackupFileName(path));
                 task.BackStep();
             }

@@ -31,13 +31,16 @@ bool TNV_PPTFile_Mgr::AddFileOrDir(const QString& sPath)
             FDirList << sPath;
             return true;
         }
-        if (QFileInfo(sPath).isFile() && FSlidoraInfoDecode->PPTX_FileInfo()->FileMatchesExts(sPath) &&
-            !IsTempFile(sPath)) {
-            FFileList.push_back(std::make_unique<TNV_FileList_Obj>(sPath));
-            return true;
-        }
-        return false;
+        return AddFile(sPath);
     });
+}
+
+bool TNV_PPTFile_Mgr::AddFile(const QString& sPath)
+{
+    if (!QFileInfo(sPath).isFile() || !FSlidoraInfoDecode->PPTX_FileInfo()->FileMatchesExts(sPath) || IsTempFile(sPath))
+        return false;
+    FFileList.push_back(std::make_unique<TNV_FileList_Obj>(sPath));
+    return true;
 }
 
 bool TNV_PPTFile_Mgr::DirToFileList()
@@ -58,8 +61,10 @@ bool TNV_PPTFile_Mgr::DirToFileList()
                 files << walk.next();
             ScopedProgressTask subTask(static_cast<int>(files.size()));
             for (const QString& file : std::as_const(files)) {
+                // Files only: one that vanishes from under the walk must not
+                // come back as a folder of the list being walked.
                 if (!IsDir(file) && !IsBackupDir(TNV_FileList_Obj::FolderOf(file)))
-                    AddFileOrDir(file);
+                    AddFile(file);
                 subTask.Step();
             }
             task.Step();

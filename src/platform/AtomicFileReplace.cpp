@@ -126,8 +126,16 @@ bool AtomicFileReplace::CopyFrom(int sourceFd, qint64 offset, qint64 length)
             // the same bytes through user space.
             return CopyThroughMemory(sourceFd, offset, length);
         }
-        if (copied <= 0) {
-            return false; // an error, or the source ends before the range does
+        if (copied == 0) {
+            // Some file systems answer 0 instead of an error: the rest through
+            // user space, which refuses a source that really ends early.
+            FPosition += length - remaining;
+            FSize = std::max(FSize, FPosition);
+            FBufferStart = FPosition;
+            return CopyThroughMemory(sourceFd, from, remaining);
+        }
+        if (copied < 0) {
+            return false;
         }
         remaining -= copied;
     }

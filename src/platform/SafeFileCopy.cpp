@@ -77,42 +77,50 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// Copies the source's `size` bytes and answers whether exactly that many
+// arrived: a copy that ends early must never be taken for the package.
 bool copyContents(int from, int to, off_t size)
 {
     // copy_file_range lets the kernel (or the file system, by reflink) do the work.
-    off_t remaining = size;
-    bool fallback = false;
-    while (remaining > 0) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(remaining), 0);
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(size - done), 0);
         if (copied < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-                fallback = true;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
                 break;
-            }
             return false;
         }
+        // 0 before the end: some file systems answer so instead of an error,
+        // and a source that shrank meanwhile does too. User space tells which.
         if (copied == 0)
-            break; // the source shrank meanwhile: copy what there is
-        remaining -= copied;
+            break;
+        done += copied;
     }
-    if (!fallback)
-        return true;
-    static constexpr size_t bufferSize = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[bufferSize]);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.get(), bufferSize);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    // Whatever the kernel did not copy goes through user space, from where it
+    // stopped (both file offsets moved with it).
+    if (done < size) {
+        static constexpr size_t bufferSize = 1 << 20;
+        const std::unique_ptr<char[]> buffer(new char[bufferSize]);
+        for (;;) {
+            const ssize_t got = ::read(from, buffer.get(), bufferSize);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (got == 0)
+                break;
+            if (!writeAll(to, buffer.get(), static_cast<size_t>(got)))
+                return false;
+            done += got;
         }
-        if (got == 0)
-            return true;
-        if (!writeAll(to, buffer.get(), static_cast<size_t>(got)))
-            return false;
     }
+    struct stat written
+    {
+    };
+    return done == size && ::fstat(to, &written) == 0 && written.st_size == size;
 }
 
 // Gives the temporary file the destination name without ever replacing a file.
@@ -177,6 +185,36 @@ bool SafeFileCopy::Snapshot(const QString& source, const QString& destination)
 bool SafeFileCopy::Copy(const QString& source, const QString& destination, Mode mode)
 {
     return CopyFile(source, destination, mode, mode == Mode::Overwrite);
+}
+
+bool SafeFileCopy::LinkOrCopy(const QString& source, const QString& destination, Mode mode)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return false;
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const QByteArray destinationPath = QFile::encodeName(destination);
+    if (mode == Mode::FailIfExists) {
+        if (::link(sourcePath.constData(), destinationPath.constData()) == 0)
+            return true;
+        if (errno == EEXIST)
+            return false;
+    } else {
+        const QString folder = QFileInfo(destination).absolutePath();
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray temp = temporaryNameIn(folder);
+            if (::link(sourcePath.constData(), temp.constData()) == 0) {
+                const bool placed = ::rename(temp.constData(), destinationPath.constData()) == 0;
+                // rename() leaves both names when they already were one file.
+                ::unlink(temp.constData());
+                return placed;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+    }
+    // No hard links here (FAT, exFAT, another device): a copy, which reports
+    // its own failures.
+    return CopyFile(source, destination, mode, true);
 }
 
 bool SafeFileCopy::CopyFile(const QString& source, const QString& destination, Mode mode, bool flush)

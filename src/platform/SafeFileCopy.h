@@ -16,6 +16,13 @@ public:
     // disk, no rights); no temporary file is left behind either way.
     static bool Copy(const QString& source, const QString& destination, Mode mode);
 
+    // Gives `destination` the file `source` names, as a hard link where the
+    // file system allows: that needs no room for the bytes, so it cannot fail
+    // on a full disk, and the file stays reachable under `destination` when
+    // `source` is later moved or unlinked. Elsewhere a flushed copy. The mode
+    // is that of Copy; a symbolic link is linked itself, not its target.
+    static bool LinkOrCopy(const QString& source, const QString& destination, Mode mode);
+
     // Keeps the present bytes of `source` under `destination` (replacing it) as a
     // safety copy before `source` is replaced by a rename. Where the file system
     // allows, this is a hard link: the replacement gets a new file, so the link

@@ -6,6 +6,7 @@
 #     least one of its old place, new place, backup copy or the trash,
 #   - no package file anywhere is half-written (each one is a sound archive),
 #   - after a rescan of the six folders the index lists exactly the packages on disk.
+# The removal also runs on a nearly full file system.
 # Usage: crash_safety.sh SLIDORA_CLI MAKE_PACKAGES [KILLS_PER_OPERATION]
 set -uo pipefail
 
@@ -132,6 +133,34 @@ kill_spread rescan "misfile" "$cli" rescan 2
 kill_spread classify-flags ":" "$cli" classify --in 0 --set-axis 1=BL02 --set-stars 4 --add-tag crash
 kill_spread classify-move ":" "$cli" classify --in bin --set-category 1
 kill_spread remove "\"$cli\" import \"$src\" >/dev/null 2>&1" "$cli" remove --in 1
+
+# A removal on a nearly full file system: its backup copies must not need room
+# for the bytes. The library moves to a small tmpfs (needs root, as in CI),
+# filled after each fresh import up to a little less than the smallest package;
+# the packages are counted in the library and the trash only, since their
+# sources stay outside and would hide a loss.
+small=$work/small
+mkdir -p "$small"
+if mount -t tmpfs -o size=24m tmpfs "$small" 2>/dev/null; then
+  trap 'umount -l "$small" 2>/dev/null; rm -rf "$work"' EXIT
+  big=$work/big-source
+  "$make_packages" "$big" 30 150000 400000 11 big || exit 1
+  printf '[General]\nMy_PPTClipDir=%s\n\n[Database]\nDatabase=%s\n' "$small" "$work/index-small.fdb" \
+    >"$XDG_CONFIG_HOME/Norvel/Slidora.conf"
+  lib="$small/我的Slidora"
+  trash="$small/.Trash-$(id -u)/files"
+  src=$work/no-sources
+  mkdir -p "$src"
+  fresh_full_library() {
+    rm -rf "$lib" "$small/.Trash-$(id -u)" "$small/ballast"
+    "$cli" import "$big" >/dev/null 2>&1
+    dd if=/dev/zero of="$small/ballast" bs=64k status=none 2>/dev/null
+    truncate -s -128K "$small/ballast"
+  }
+  kill_spread remove-nearly-full fresh_full_library "$cli" remove --in 1
+else
+  echo "remove-nearly-full: skipped (cannot mount a small tmpfs here)"
+fi
 
 if ((failures > 0)); then
   echo "$failures failures"

@@ -103,6 +103,11 @@ TEST_F(LibraryLayout, LockFilesAndBackupNames)
     const QString package = defaultRoot() + "/PPT演示作品/x.potx";
     EXPECT_EQ(TNV_LibraryLayout::GetBackupFileName(package), defaultRoot() + "/PPT演示作品/Backup/x.potx.bak");
     EXPECT_EQ(TNV_LibraryLayout::GetBackupDirOfFile(package), defaultRoot() + "/PPT演示作品/Backup");
+#ifndef Q_OS_WIN
+    // A backslash is part of a Linux file name, not a folder.
+    const QString odd = defaultRoot() + "/PPT演示作品/a\\b.pptx";
+    EXPECT_EQ(TNV_LibraryLayout::GetBackupFileName(odd), defaultRoot() + "/PPT演示作品/Backup/a\\b.pptx.bak");
+#endif
 }
 
 TEST_F(LibraryLayout, IsDirTreatsMissingPathsAsFoldersAndRefusesBadOnes)

@@ -27,3 +27,25 @@ TEST(PathJoin, JoinsFoldersAndNamesLikeTheLibraryExpects)
     for (const Case& c : cases)
         EXPECT_EQ(JoinPath(c.folder, c.name), c.expected) << c.folder.toStdString() << " + " << c.name.toStdString();
 }
+
+TEST(PathJoin, OnlySlashesSeparateTheNamesReadFromDisk)
+{
+    struct Case
+    {
+        QString path;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"/lib/a.pptx", 4},
+        {"a.pptx", -1},
+        {"/", 0},
+#ifdef Q_OS_WIN
+        {"/lib/a\\b.pptx", 6},
+#else
+        {"/lib/a\\b.pptx", 4}, // "a\b.pptx" is one file name here
+        {"a\\b.pptx", -1},
+#endif
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LastPathSeparator(c.path), c.expected) << c.path.toStdString();
+}

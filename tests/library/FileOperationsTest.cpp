@@ -1,3 +1,5 @@
+#include "LibraryFixture.h"
+
 #include "library/NV_FileList_Obj.h"
 #include "support/TempDir.h"
 
@@ -20,6 +22,18 @@ QStringList trashedContents()
 }
 
 } // namespace
+
+TEST(FileOperations, FolderAndNameSplitAtTheLastSlash)
+{
+    EXPECT_EQ(Obj::FolderOf("/lib/PPT/a.pptx"), "/lib/PPT");
+    EXPECT_EQ(Obj::NameOf("/lib/PPT/a.pptx"), "a.pptx");
+    EXPECT_EQ(Obj::FolderOf("/a.pptx"), "/");
+    EXPECT_EQ(Obj::FolderOf("a.pptx"), "");
+#ifndef Q_OS_WIN
+    EXPECT_EQ(Obj::FolderOf("/lib/PPT/a\\b.pptx"), "/lib/PPT") << "a backslash is part of a Linux name";
+    EXPECT_EQ(Obj::NameOf("/lib/PPT/a\\b.pptx"), "a\\b.pptx");
+#endif
+}
 
 TEST(FileOperations, CopyTakesTheFirstFreeNumberedName)
 {
@@ -118,4 +132,34 @@ TEST(FileOperations, MoveCopiesThenRecyclesTheSource)
     dest = other;
     EXPECT_FALSE(Obj::NV_MoveFile(other, dest, false, true, true, false, false, false)) << "onto itself";
     EXPECT_EQ(ReadAll(other), "n");
+}
+
+TEST_F(LibraryFixture, UndoingAMoveCopiesBackFirstAndKeepsTheCopyWhenThatFails)
+{
+    for (const bool racingWriter : {false, true}) {
+        SCOPED_TRACE(racingWriter ? "the old place taken meanwhile" : "undisturbed");
+        const QString found = makePackage(level1Dir(2) + "/m.pptx", Cat::Theme);
+        const QByteArray bytes = ReadAll(found);
+        Obj obj(found);
+        obj.SetLevel1Index(0);
+        obj.SetNeedCopyPathOfLevel1();
+        ASSERT_TRUE(obj.CopyToPath());
+        ASSERT_TRUE(obj.IsCopyed());
+        ASSERT_EQ(obj.CopyFileName(), level1Dir(0) + "/m.pptx");
+        ASSERT_FALSE(QFileInfo::exists(found)) << "moved: the found file went to the recycle bin";
+        if (racingWriter)
+            tmp.write(found.mid(tmp.path().size() + 1), "someone else's file");
+
+        EXPECT_EQ(obj.UndoCopy(), !racingWriter);
+        EXPECT_EQ(obj.IsCopyed(), racingWriter);
+        if (racingWriter) {
+            EXPECT_EQ(ReadAll(found), "someone else's file") << "never replaced";
+            EXPECT_EQ(ReadAll(obj.CopyFileName()), bytes) << "the copy stays: the package's one place outside the bin";
+        } else {
+            EXPECT_EQ(ReadAll(found), bytes);
+            EXPECT_FALSE(QFileInfo::exists(obj.CopyFileName())) << "the copy went to the recycle bin";
+        }
+        QFile::remove(found);
+        QFile::remove(obj.CopyFileName());
+    }
 }

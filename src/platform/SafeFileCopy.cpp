@@ -162,23 +162,11 @@ bool SafeFileCopy::Snapshot(const QString& source, const QString& destination)
 {
     if (source.isEmpty() || destination.isEmpty())
         return false;
-    const QByteArray sourcePath = QFile::encodeName(source);
-    const QString folder = QFileInfo(destination).absolutePath();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray temp = temporaryNameIn(folder);
-        // Through a symbolic link, the file it names: a link to the link
-        // would show the new bytes once the file is replaced.
-        if (::linkat(AT_FDCWD, sourcePath.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            const bool placed = ::rename(temp.constData(), QFile::encodeName(destination).constData()) == 0;
-            // rename() between two links of one file succeeds without doing
-            // anything (a snapshot of a package no write has changed since
-            // the last one): the temporary name is still there.
-            ::unlink(temp.constData());
-            return placed;
-        }
-        if (errno != EEXIST)
-            break; // no hard links here (or across devices): copy instead
-    }
+    // Through a symbolic link, the file it names: a link to the link would
+    // show the new bytes once the file is replaced.
+    const LinkResult linked = LinkOver(source, destination, AT_SYMLINK_FOLLOW);
+    if (linked != LinkResult::NoLinks)
+        return linked == LinkResult::Placed;
     return CopyFile(source, destination, Mode::Overwrite, false);
 }
 
@@ -191,30 +179,39 @@ bool SafeFileCopy::LinkOrCopy(const QString& source, const QString& destination,
 {
     if (source.isEmpty() || destination.isEmpty())
         return false;
-    const QByteArray sourcePath = QFile::encodeName(source);
-    const QByteArray destinationPath = QFile::encodeName(destination);
     if (mode == Mode::FailIfExists) {
-        if (::link(sourcePath.constData(), destinationPath.constData()) == 0)
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0)
             return true;
         if (errno == EEXIST)
             return false;
     } else {
-        const QString folder = QFileInfo(destination).absolutePath();
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const QByteArray temp = temporaryNameIn(folder);
-            if (::link(sourcePath.constData(), temp.constData()) == 0) {
-                const bool placed = ::rename(temp.constData(), destinationPath.constData()) == 0;
-                // rename() leaves both names when they already were one file.
-                ::unlink(temp.constData());
-                return placed;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        const LinkResult linked = LinkOver(source, destination, 0);
+        if (linked != LinkResult::NoLinks)
+            return linked == LinkResult::Placed;
     }
     // No hard links here (FAT, exFAT, another device): a copy, which reports
     // its own failures.
     return CopyFile(source, destination, mode, true);
+}
+
+SafeFileCopy::LinkResult SafeFileCopy::LinkOver(const QString& source, const QString& destination, int linkFlags)
+{
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const QString folder = QFileInfo(destination).absolutePath();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray temp = temporaryNameIn(folder);
+        if (::linkat(AT_FDCWD, sourcePath.constData(), AT_FDCWD, temp.constData(), linkFlags) == 0) {
+            const bool placed = ::rename(temp.constData(), QFile::encodeName(destination).constData()) == 0;
+            // rename() between two links of one file succeeds without doing
+            // anything (a second link of a file nothing has changed since the
+            // first): the temporary name is still there.
+            ::unlink(temp.constData());
+            return placed ? LinkResult::Placed : LinkResult::Failed;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return LinkResult::NoLinks;
 }
 
 bool SafeFileCopy::CopyFile(const QString& source, const QString& destination, Mode mode, bool flush)

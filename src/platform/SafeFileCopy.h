@@ -34,5 +34,9 @@ public:
     static constexpr const char* TempPrefix = ".~slidora-";
 
 private:
+    enum class LinkResult { Placed, Failed, NoLinks };
+    // Links `source` to a temporary name beside `destination` and renames it
+    // over `destination`. NoLinks where no link could be made at all.
+    static LinkResult LinkOver(const QString& source, const QString& destination, int linkFlags);
     static bool CopyFile(const QString& source, const QString& destination, Mode mode, bool flush);
 };

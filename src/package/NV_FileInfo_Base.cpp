@@ -2,6 +2,7 @@
 // part of opening a package.
 #include "package/NV_FileInfo_Base.h"
 
+#include "common/PathJoin.h"
 #include "common/StrFunc_Share.h"
 #include "platform/FileTimes.h"
 
@@ -16,8 +17,7 @@ TNV_FileInfo_Base::~TNV_FileInfo_Base() = default;
 
 bool TNV_FileInfo_Base::FileMatchesExts(const QString& sFileName) const
 {
-    const qsizetype slash = std::max(sFileName.lastIndexOf(QLatin1Char('/')), sFileName.lastIndexOf(QLatin1Char('\\')));
-    const QString name = sFileName.mid(slash + 1);
+    const QString name = sFileName.mid(LastPathSeparator(sFileName) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
         return false;

@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -223,14 +224,17 @@ bool DeclareStandardPrefixes(pugi::xml_document& xml)
 // the default namespace), declaring one when none is.
 std::string PrefixFor(pugi::xml_node root, const Property& property)
 {
+    std::set<std::string, std::less<>> declared;
     for (const pugi::xml_attribute& attribute : root.attributes()) {
-        const auto declared = XmlNamespaces::DeclaredPrefix(attribute.name());
-        if (declared && std::string_view(attribute.value()) == property.uri) {
-            return std::string(*declared);
+        if (const auto prefix = XmlNamespaces::DeclaredPrefix(attribute.name())) {
+            if (std::string_view(attribute.value()) == property.uri) {
+                return std::string(*prefix);
+            }
+            declared.emplace(*prefix);
         }
     }
     std::string prefix = property.preferredPrefix;
-    for (int number = 1; root.attribute(("xmlns:" + prefix).c_str()); ++number) {
+    for (int number = 1; declared.count(prefix) != 0; ++number) {
         prefix = property.preferredPrefix + std::to_string(number);
     }
     root.append_attribute(("xmlns:" + prefix).c_str()) = property.uri;

@@ -17,6 +17,38 @@ constexpr int textBiaoJi = 1;
 constexpr int textLeiBie = 2;
 constexpr int textBeiZhu = 3;
 constexpr int textCreator = 4;
+
+// Every category keeps its star group at the star slot's position.
+constexpr int starGroupIndex = C_Level2_Index_Xing_BiaoJi5;
+
+bool IsValueOfGroup(const TNV_CategoryInfo_XML_Level2Info* group, const QString& code, const QString& text)
+{
+    return group != nullptr && group->IndexOf(code, text) >= 0;
+}
+
+// Whether the pair is a value of one of the category's groups of that axis.
+bool IsValueOfAxis(const TNV_CategoryInfo_XML_Level2* category, TNV_Level_Property_TagID tagID, const QString& code,
+                   const QString& text)
+{
+    if (category == nullptr)
+        return false;
+    const std::unique_ptr<TIntegerList> groups = category->IndexOf(tagID);
+    for (const std::int32_t groupIndex : *groups)
+        if (IsValueOfGroup(category->GetItems(groupIndex), code, text))
+            return true;
+    return false;
+}
+
+// Drops the entries that read as a code-text pair the predicate accepts.
+template <typename IsConfigured>
+void DropEntries(TNV_SlidoraInfo_Decode_Item& item, IsConfigured isConfigured)
+{
+    item.TextList().removeIf([&isConfigured](const QString& entry) {
+        QString code, text;
+        TNV_Level_Property::StrToCodeText(entry, code, text);
+        return isConfigured(code, text);
+    });
+}
 } // namespace
 
 TNV_SlidoraInfo_Decode::TNV_SlidoraInfo_Decode()
@@ -162,6 +194,25 @@ bool TNV_SlidoraInfo_Decode::CopyToDBFieldValue(TNV_DB_FieldValue_Tag& DBFieldVa
     });
 }
 
+void TNV_SlidoraInfo_Decode::DropConfiguredEntries(const TNV_DB_FieldValue_Tag& DBFieldValue)
+{
+    const TNV_CategoryInfo_XML& tree = *FCategoryInfo_XML;
+    const TNV_CategoryInfo_XML_Level2* written =
+        tree.GetItems(tree.IndexOf(DBFieldValue.Level1.Code, DBFieldValue.Level1.Text));
+    DropEntries(*FLeiBie, [&tree](const QString& code, const QString& text) { return tree.IndexOf(code, text) >= 0; });
+    DropEntries(*FZhuTi, [written](const QString& code, const QString& text) {
+        return IsValueOfAxis(written, nvlptidZhuTi, code, text);
+    });
+    DropEntries(*FBiaoJi, [&tree, written](const QString& code, const QString& text) {
+        if (IsValueOfAxis(written, nvlptidBiaoJi, code, text))
+            return true;
+        for (const auto& category : tree.Level1())
+            if (IsValueOfGroup(category->GetItems(starGroupIndex), code, text))
+                return true;
+        return false;
+    });
+}
+
 bool TNV_SlidoraInfo_Decode::CopyFromDBFieldValue(const TNV_DB_FieldValue_Tag& DBFieldValue)
 {
     return GuardedCall(false, [&] {
@@ -173,6 +224,7 @@ bool TNV_SlidoraInfo_Decode::CopyFromDBFieldValue(const TNV_DB_FieldValue_Tag& D
         if (readerHoldsThisPackage) {
             TakeReaderTexts();
             DecodeAxes();
+            DropConfiguredEntries(DBFieldValue);
         } else {
             FLeiBie->Empty();
             FZhuTi->Empty();

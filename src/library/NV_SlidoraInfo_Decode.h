@@ -33,8 +33,9 @@ public:
     // The last decoded package as an index row.
     bool CopyToDBFieldValue(TNV_DB_FieldValue_Tag& DBFieldValue);
     // Prepares the reader's texts from a row. The reader must hold the texts of
-    // the package being written (opened just before): its own unrecognised
-    // entries are kept, and nothing left from another package is written.
+    // the package being written (opened just before): of its own unrecognised
+    // entries only those that are no configured value of the axes written are
+    // kept, and nothing left from another package is written.
     bool CopyFromDBFieldValue(const TNV_DB_FieldValue_Tag& DBFieldValue);
 
     const QString& XMLConfigFileName() const { return FXMLConfigFileName; }
@@ -51,6 +52,13 @@ public:
 
 private:
     bool DecodeLevel2Axis(TNV_SlidoraInfo_Decode_Item& item);
+    // Once a row is written, its slots alone say which configured values the
+    // package holds. A configured pair left unconsumed by decoding (a second
+    // star, a second flag of one group, the entries of a package whose
+    // category was not recognised) would otherwise be written back and come
+    // up again the moment the user cleared the slot. Dropped: any category
+    // pair, the theme and flag values of the row's category, any star pair.
+    void DropConfiguredEntries(const TNV_DB_FieldValue_Tag& DBFieldValue);
     void TakeReaderTexts();
     void DecodeAxes();
 

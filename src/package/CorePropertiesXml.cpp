@@ -3,11 +3,17 @@
 // declaration) is kept in the tree and written back.
 #include "package/CorePropertiesXml.h"
 
+#include "package/NV_FileInfo_PPTX.h"
+#include "package/XmlNamespaces.h"
+
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
 
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct CorePropertiesXml::Document
 {
@@ -40,19 +46,42 @@ public:
     }
 };
 
+// UTF-8 without the code points XML 1.0 forbids: C0 controls other than tab,
+// line feed and carriage return, and U+FFFE, U+FFFF.
+bool IsXmlText(std::string_view utf8)
+{
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x20 && byte != 0x9 && byte != 0xA && byte != 0xD) {
+            return false;
+        }
+        if (byte == 0xEF && at + 2 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[at + 2]) & 0xFE) == 0xBE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Parsing is lenient about characters XML cannot hold; written back they
+// would make a part no strict reader accepts, so such a part is not written.
+class IllegalCharacterFinder : public pugi::xml_tree_walker
+{
+public:
+    bool found = false;
+    bool for_each(pugi::xml_node& node) override
+    {
+        found = !IsXmlText(node.name()) || !IsXmlText(node.value());
+        for (const pugi::xml_attribute& attribute : node.attributes()) {
+            found = found || !IsXmlText(attribute.name()) || !IsXmlText(attribute.value());
+        }
+        return !found;
+    }
+};
+
 QString NodeName(const pugi::xml_node& node)
 {
     return QString::fromUtf8(node.name());
-}
-
-pugi::xml_node FindChild(const pugi::xml_node& root, const QString& name)
-{
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && NodeName(child).compare(name, Qt::CaseInsensitive) == 0) {
-            return child;
-        }
-    }
-    return {};
 }
 
 // All character data below the element, in document order, without recursion.
@@ -121,6 +150,97 @@ public:
     }
 };
 
+constexpr const char* CorePropertiesLocalName = "coreProperties";
+
+// The five properties by namespace and local name, in the index order of
+// C_FileInfo_ElementNames.
+struct Property
+{
+    const char* uri;
+    const char* local;
+    const char* preferredPrefix;
+};
+constexpr std::array<Property, 5> Properties = {{
+    {XmlNamespaces::C_DublinCore_Uri, "subject", "dc"},
+    {XmlNamespaces::C_CoreProperties_Uri, "keywords", "cp"},
+    {XmlNamespaces::C_CoreProperties_Uri, "category", "cp"},
+    {XmlNamespaces::C_DublinCore_Uri, "description", "dc"},
+    {XmlNamespaces::C_DublinCore_Uri, "creator", "dc"},
+}};
+
+// Every direct child of the root that stands for a property, grouped by the
+// property's index, in document order.
+using PropertyElements = std::array<std::vector<pugi::xml_node>, 5>;
+
+PropertyElements FindProperties(const pugi::xml_node& root, bool byNamespace)
+{
+    PropertyElements found;
+    if (byNamespace) {
+        for (const XmlNamespaces::ExpandedChild& child : XmlNamespaces::ExpandChildren(root)) {
+            for (size_t index = 0; index < Properties.size() && child.name; ++index) {
+                if (child.name->uri == Properties[index].uri && child.name->local == Properties[index].local) {
+                    found[index].push_back(child.node);
+                }
+            }
+        }
+        return found;
+    }
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        const QString name = NodeName(child);
+        for (size_t index = 0; index < Properties.size(); ++index) {
+            if (name.compare(QLatin1String(C_FileInfo_ElementNames[index]), Qt::CaseInsensitive) == 0) {
+                found[index].push_back(child);
+            }
+        }
+    }
+    return found;
+}
+
+// Declares on the root the standard prefixes the document uses without a
+// declaration. False when it uses any other undeclared prefix, or breaks a
+// namespace rule that no declaration can mend.
+bool DeclareStandardPrefixes(pugi::xml_document& xml)
+{
+    const XmlNamespaces::ScanResult scan = XmlNamespaces::Scan(xml);
+    if (scan.malformed) {
+        return false;
+    }
+    for (const std::string& prefix : scan.undeclared) {
+        if (XmlNamespaces::StandardUri(prefix) == nullptr) {
+            return false;
+        }
+    }
+    pugi::xml_node root = xml.document_element();
+    for (const std::string& prefix : scan.undeclared) {
+        root.append_attribute(("xmlns:" + prefix).c_str()) = XmlNamespaces::StandardUri(prefix);
+    }
+    return true;
+}
+
+// A prefix bound to the property's namespace on the root ("" when that is
+// the default namespace), declaring one when none is.
+std::string PrefixFor(pugi::xml_node root, const Property& property)
+{
+    std::set<std::string, std::less<>> declared;
+    for (const pugi::xml_attribute& attribute : root.attributes()) {
+        if (const auto prefix = XmlNamespaces::DeclaredPrefix(attribute.name())) {
+            if (std::string_view(attribute.value()) == property.uri) {
+                return std::string(*prefix);
+            }
+            declared.emplace(*prefix);
+        }
+    }
+    std::string prefix = property.preferredPrefix;
+    for (int number = 1; declared.count(prefix) != 0; ++number) {
+        prefix = property.preferredPrefix + std::to_string(number);
+    }
+    root.append_attribute(("xmlns:" + prefix).c_str()) = property.uri;
+    return prefix;
+}
+
 } // namespace
 
 CorePropertiesXml::CorePropertiesXml() : FDocument(std::make_unique<Document>()) {}
@@ -147,6 +267,7 @@ bool CorePropertiesXml::Parse(const QByteArray& bytes)
         return false;
     }
     NormaliseDeclaration(FDocument->xml);
+    FByNamespace = XmlNamespaces::DeclaresAny(FDocument->xml);
     return true;
 }
 
@@ -155,30 +276,73 @@ QString CorePropertiesXml::RootName() const
     return NodeName(FDocument->xml.document_element());
 }
 
+bool CorePropertiesXml::IsCoreProperties() const
+{
+    const pugi::xml_node root = FDocument->xml.document_element();
+    if (!root) {
+        return false;
+    }
+    if (!FByNamespace) {
+        return std::string_view(root.name()) == C_PPTX_CorePropertiesRoot;
+    }
+    const auto name = XmlNamespaces::Expand(root);
+    return name && name->uri == XmlNamespaces::C_CoreProperties_Uri && name->local == CorePropertiesLocalName;
+}
+
 TFileInfoArray CorePropertiesXml::ReadTexts() const
 {
     TFileInfoArray texts;
     const pugi::xml_node root = FDocument->xml.document_element();
+    if (!root) {
+        return texts;
+    }
+    const PropertyElements found = FindProperties(root, FByNamespace);
     for (size_t index = 0; index < texts.size(); ++index) {
-        const pugi::xml_node element = FindChild(root, QString::fromLatin1(C_FileInfo_ElementNames[index]));
-        if (element) {
-            texts[index] = TextContent(element);
+        if (!found[index].empty()) {
+            texts[index] = TextContent(found[index].front());
         }
     }
     return texts;
 }
 
-void CorePropertiesXml::WriteTexts(const TFileInfoArray& texts)
+bool CorePropertiesXml::WriteTexts(const TFileInfoArray& texts)
 {
     pugi::xml_node root = FDocument->xml.document_element();
-    if (!root) {
-        return;
+    if (!IsCoreProperties()) {
+        return false;
     }
-    for (size_t index = 0; index < texts.size(); ++index) {
-        const char* name = C_FileInfo_ElementNames[index];
-        pugi::xml_node element = FindChild(root, QString::fromLatin1(name));
+    IllegalCharacterFinder illegal;
+    FDocument->xml.traverse(illegal);
+    if (illegal.found) {
+        return false;
+    }
+    std::array<pugi::xml_node, 5> elements;
+    const PropertyElements found = FindProperties(root, FByNamespace);
+    for (size_t index = 0; index < elements.size(); ++index) {
+        if (found[index].empty()) {
+            continue;
+        }
+        elements[index] = found[index].front();
+        // Readers take the first; a later copy would only contradict it.
+        for (size_t copy = 1; copy < found[index].size(); ++copy) {
+            root.remove_child(found[index][copy]);
+        }
+        // Without declarations the element was matched by its name alone;
+        // its usual name gets its declaration below.
+        if (!FByNamespace) {
+            elements[index].set_name(C_FileInfo_ElementNames[index]);
+        }
+    }
+    if (!DeclareStandardPrefixes(FDocument->xml)) {
+        return false;
+    }
+    for (size_t index = 0; index < elements.size(); ++index) {
+        pugi::xml_node element = elements[index];
         if (!element) {
-            element = root.append_child(name);
+            const std::string prefix = PrefixFor(root, Properties[index]);
+            const std::string name =
+                prefix.empty() ? std::string(Properties[index].local) : prefix + ':' + Properties[index].local;
+            element = root.append_child(name.c_str());
         }
         while (element.first_child()) {
             element.remove_child(element.first_child());
@@ -188,6 +352,7 @@ void CorePropertiesXml::WriteTexts(const TFileInfoArray& texts)
             element.append_child(pugi::node_pcdata).set_value(value.constData());
         }
     }
+    return XmlNamespaces::Scan(FDocument->xml).WellFormed();
 }
 
 QByteArray CorePropertiesXml::Serialize() const

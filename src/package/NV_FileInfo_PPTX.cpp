@@ -99,7 +99,7 @@ bool TNV_FileInfo_PPTX::ReadPackage()
             FIsError = true;
             return false;
         }
-        if (core.RootName() != QLatin1String(C_PPTX_CorePropertiesRoot)) {
+        if (!core.IsCoreProperties()) {
             return false;
         }
         FFileInfo = core.ReadTexts();
@@ -168,7 +168,11 @@ bool TNV_FileInfo_PPTX::WritePackage()
     if (!archive.Extract(coreIndex, C_PPTX_MaxCorePropertiesSize, bytes) || !core.Parse(bytes)) {
         return false;
     }
-    core.WriteTexts(FFileInfo);
+    // What reads as no core properties is not written either: the write
+    // would report success while the next read still found nothing.
+    if (!core.WriteTexts(FFileInfo)) {
+        return false;
+    }
     const QByteArray xml = core.Serialize();
     if (xml.isEmpty()) {
         return false;

@@ -7,6 +7,7 @@
 // Entries of the package this reader works with.
 inline constexpr const char* C_PPTX_CorePropertiesPath = "docProps/core.xml";
 inline constexpr const char* C_PPTX_ThumbnailPath = "docProps/thumbnail.jpeg";
+// The root's qualified name in a core part that declares no namespaces.
 inline constexpr const char* C_PPTX_CorePropertiesRoot = "cp:coreProperties";
 
 // Larger parts are treated as unreadable.
@@ -26,7 +27,7 @@ public:
     bool ReadFileInfo() override;
     // Writes the five texts into the package's core properties; false (and
     // the package untouched) when it is read-only, in use, has no core
-    // properties part, or anything fails.
+    // properties part or one that does not read as such, or anything fails.
     bool WriteFileInfo(bool IsReOpen) override;
 
 private:

@@ -1,8 +1,11 @@
 // Real packages from the shared corpus: every one reads without a crash, the
-// texts agree with an independent XML reading, and a rewrite keeps every
-// entry intact (checked with libzip and, where present, Python's zipfile).
+// texts agree with an independent namespace-aware reading and with a reading
+// by qualified names, and a rewrite keeps every entry intact (checked with
+// libzip and, where present, Python's zipfile) and the core part
+// namespace-well-formed.
 #include "package/NV_FileInfo_PPTX.h"
 
+#include "support/NamespacedCoreReader.h"
 #include "support/PackageBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
@@ -32,9 +35,10 @@ QStringList CorpusPackages()
     return files;
 }
 
-// The five texts as QXmlStreamReader sees them; false when the root is not
-// cp:coreProperties.
-bool IndependentTexts(const QByteArray& xml, TFileInfoArray& texts)
+// The five texts by qualified name (cp:keywords, ...), letters in any case;
+// false when the root is not cp:coreProperties. Real packages use the usual
+// prefixes, so reading them by namespace must give the same.
+bool QualifiedNameTexts(const QByteArray& xml, TFileInfoArray& texts)
 {
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement() || reader.qualifiedName() != QLatin1String("cp:coreProperties")) {
@@ -89,7 +93,11 @@ TEST_F(CorpusTest, EveryPackageReadsLikeAnIndependentXmlReader)
             continue;
         }
         TFileInfoArray expected;
-        ASSERT_TRUE(IndependentTexts(core->data, expected));
+        ASSERT_TRUE(QualifiedNameTexts(core->data, expected));
+        const NamespacedCore independent = ReadNamespacedCore(core->data);
+        ASSERT_TRUE(independent.wellFormed) << independent.error.toStdString();
+        EXPECT_TRUE(independent.isCoreProperties);
+        EXPECT_EQ(independent.texts, expected);
         EXPECT_TRUE(read);
         EXPECT_EQ(reader.FileInfo(), expected);
         const bool hasThumbnail = std::any_of(entries.begin(), entries.end(), [](const ZipEntryInfo& entry) {
@@ -160,6 +168,9 @@ TEST_F(CorpusTest, RewrittenPackagesKeepEveryEntry)
         TNV_FileInfo_PPTX reader;
         ASSERT_TRUE(reader.Open(file));
         EXPECT_EQ(reader.GetFileInfoItems(2), QStringLiteral("LB1-PPT主题模板"));
+        const NamespacedCore written = ReadNamespacedCore(CorePartOf(file));
+        EXPECT_TRUE(written.wellFormed) << written.error.toStdString();
+        EXPECT_EQ(written.texts, reader.FileInfo());
         if (!python.isEmpty()) {
             QString message;
             EXPECT_TRUE(PythonAcceptsArchive(python, file, message)) << message.toStdString();

@@ -54,12 +54,27 @@ TEST_F(FileInfoReadTest, ReadsTheFiveTextsAndTheThumbnailBytes)
     EXPECT_EQ(reader.ThumbImagePicture().size(), QSize(40, 30));
 }
 
-TEST_F(FileInfoReadTest, MatchesElementNamesWithoutRegardToCaseButWithThePrefix)
+TEST_F(FileInfoReadTest, MatchesElementsByNamespaceAndExactLocalName)
 {
     const QByteArray body = "<DC:Subject xmlns:DC=\"http://purl.org/dc/elements/1.1/\">upper</DC:Subject>"
                             "<subject xmlns=\"http://purl.org/dc/elements/1.1/\">unprefixed</subject>"
-                            "<cp:KEYWORDS>k</cp:KEYWORDS><cp:keywords>second</cp:keywords>";
+                            "<cp:KEYWORDS>k</cp:KEYWORDS><cp:keywords>second</cp:keywords>"
+                            "<category>no namespace</category>";
     const QString file = Save(PackageBuilder::Minimal().AddEntry("docProps/core.xml", CoreWithBody(body)));
+    ASSERT_TRUE(reader.Open(file));
+    EXPECT_EQ(reader.GetFileInfoItems(0), QStringLiteral("unprefixed"));
+    EXPECT_EQ(reader.GetFileInfoItems(1), QStringLiteral("second"));
+    EXPECT_EQ(reader.GetFileInfoItems(2), QString());
+}
+
+// Without a single namespace declaration there is nothing to resolve
+// prefixes against: the qualified name decides, letters in any case.
+TEST_F(FileInfoReadTest, APartWithoutDeclarationsMatchesQualifiedNamesWithoutRegardToCase)
+{
+    const QByteArray body = "<DC:Subject>upper</DC:Subject><subject>unprefixed</subject>"
+                            "<cp:KEYWORDS>k</cp:KEYWORDS><cp:keywords>second</cp:keywords>";
+    const QString file =
+        Save(PackageBuilder::Minimal().AddEntry("docProps/core.xml", CoreWithBody(body, "<cp:coreProperties>")));
     ASSERT_TRUE(reader.Open(file));
     EXPECT_EQ(reader.GetFileInfoItems(0), QStringLiteral("upper"));
     EXPECT_EQ(reader.GetFileInfoItems(1), QStringLiteral("k"));
@@ -89,11 +104,11 @@ TEST_F(FileInfoReadTest, ReadsACorePartInUtf16)
     EXPECT_EQ(reader.GetFileInfoItems(0), SampleTexts[0]);
 }
 
-TEST_F(FileInfoReadTest, ARootWithAnotherPrefixReadsAsFalseWithoutTextsOrThumbnail)
+TEST_F(FileInfoReadTest, ARootOutsideTheCoreNamespaceReadsAsFalseWithoutTextsOrThumbnail)
 {
     const QByteArray xml = CoreWithBody("<dc:subject>s</dc:subject>",
                                         "<coreProperties xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                                        "metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
+                                        "metadata/custom-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
                                         "</coreProperties>");
     const QString file = Save(PackageBuilder::Minimal().AddEntry("docProps/core.xml", xml).AddThumbnail());
     reader.SetFileName(file);

@@ -19,6 +19,9 @@
 
 namespace {
 
+const QByteArray CoreUri = "\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\"";
+const QByteArray DcUri = "\"http://purl.org/dc/elements/1.1/\"";
+
 const std::array<QString, 5> OldTexts = {QStringLiteral("old subject"), QStringLiteral("old keywords"),
                                          QStringLiteral("old category"), QStringLiteral("old description"),
                                          QStringLiteral("old creator")};
@@ -119,28 +122,30 @@ TEST_F(FileInfoWriteTest, KeepsTheRestOfTheCorePart)
     EXPECT_TRUE(xml.contains("<dc:creator />") || xml.contains("<dc:creator/>")) << xml.constData();
 }
 
-TEST_F(FileInfoWriteTest, AppendsMissingElementsAndOverwritesCaseVariants)
+TEST_F(FileInfoWriteTest, AppendsMissingElementsAndOverwritesTheElementsOfTheRightNamespace)
 {
-    const QByteArray core = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                            "<cp:coreProperties xmlns:cp=\"urn:cp\" xmlns:dc=\"urn:dc\" xmlns:DC=\"urn:dc\">"
-                            "<DC:Subject>old</DC:Subject><subject xmlns=\"urn:dc\">other</subject>"
-                            "<cp:keywords/><dc:description/><dc:creator/><!-- kept --></cp:coreProperties>";
+    const QByteArray core = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cp:coreProperties xmlns:cp=" + CoreUri +
+                            " xmlns:dc=" + DcUri + " xmlns:DC=" + DcUri +
+                            "><DC:Subject>other name</DC:Subject><subject xmlns=" + DcUri +
+                            ">old</subject><cp:keywords/><dc:description/><dc:creator/><!-- kept -->"
+                            "</cp:coreProperties>";
     const QString file = MakePackage(PackageBuilder::Minimal().AddEntry(QStringLiteral("docProps/core.xml"), core));
     ASSERT_TRUE(Write(file));
     const QByteArray xml = ListZipEntries(file).at(0).data;
-    EXPECT_TRUE(xml.contains("<DC:Subject>ZT01-商务</DC:Subject>")) << xml.constData();
-    EXPECT_TRUE(xml.contains("<subject xmlns=\"urn:dc\">other</subject>"));
+    EXPECT_TRUE(xml.contains("<DC:Subject>other name</DC:Subject>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<subject xmlns=" + DcUri + ">ZT01-商务</subject>")) << xml.constData();
     EXPECT_TRUE(xml.contains("<!-- kept -->"));
     EXPECT_TRUE(xml.endsWith("<cp:category>LB1-PPT主题模板</cp:category></cp:coreProperties>")) << xml.constData();
 }
 
-TEST_F(FileInfoWriteTest, AppendsASubjectWhenOnlyAnUnprefixedOneExists)
+TEST_F(FileInfoWriteTest, AppendsASubjectWhenOnlyOneWithoutNamespaceExists)
 {
-    const QByteArray core = "<cp:coreProperties xmlns:cp=\"urn:cp\"><subject>other</subject></cp:coreProperties>";
+    const QByteArray core = "<cp:coreProperties xmlns:cp=" + CoreUri + "><subject>other</subject></cp:coreProperties>";
     const QString file = MakePackage(PackageBuilder::Minimal().AddEntry(QStringLiteral("docProps/core.xml"), core));
     ASSERT_TRUE(Write(file));
     const QByteArray xml = ListZipEntries(file).at(0).data;
     EXPECT_TRUE(xml.contains("<subject>other</subject><dc:subject>ZT01-商务</dc:subject>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("xmlns:dc=" + DcUri)) << xml.constData();
 }
 
 TEST_F(FileInfoWriteTest, DropsCharactersXmlCannotHold)

@@ -1,12 +1,38 @@
-// Entry routine of the desktop program.
+// Entry routine of the desktop program: the process-wide objects, the index
+// connection and the main window, then the event loop.
+#include "controls/NV_FontResolver.h"
+#include "index/dbfrmDataModule.h"
+#include "windows/MainFormDialogs.h"
+#include "windows/SlidoraProcess.h"
+#include "windows/frmMainForm.h"
+
 #include <QApplication>
-#include <QTextStream>
+#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Norvel"));
     QApplication::setApplicationName(QStringLiteral("Slidora"));
-    QTextStream(stderr) << "The main window is not built yet; use slidora-cli.\n";
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Slidora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("slidora"));
+    NV_FontResolver::InstallSubstitutes();
+
+    SlidoraProcess process;
+    if (!process.ConnectIndex()) {
+        QMessageBox::critical(nullptr, QString::fromUtf16(C_DB_LoadFailedCaption), process.Error());
+        return 1;
+    }
+    if (!process.HasCategories())
+        QMessageBox::critical(nullptr, QStringLiteral("错误"),
+                              QStringLiteral("配置文件config.xml损坏或加载失败，导致无法获取正确的信息。[01]"));
+
+    NoMainFormDialogs dialogs;
+    TfrmMainForm form(process.ControlCenter(), process.DataModule(), dialogs);
+    frmMainForm = &form;
+    form.setWindowTitle(QStringLiteral("Slidora V1.0　　"));
+    form.show();
+    const int result = QApplication::exec();
+    frmMainForm = nullptr;
+    return result;
 }

@@ -3,6 +3,8 @@
 #include "controls/NV_FontResolver.h"
 #include "index/dbfrmDataModule.h"
 #include "windows/MainFormDialogs.h"
+#include "windows/QuitOnSignal.h"
+#include "windows/SingleInstance.h"
 #include "windows/SlidoraProcess.h"
 #include "windows/frmMainForm.h"
 
@@ -19,6 +21,13 @@ int main(int argc, char* argv[])
     NV_FontResolver::InstallSubstitutes();
 
     SlidoraProcess process;
+    // Ctrl+Alt held at start lets a second instance run (where the desktop
+    // tells a program its modifiers before it has a window; Wayland does not).
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const bool skipCheck = held.testFlag(Qt::ControlModifier) && held.testFlag(Qt::AltModifier);
+    SingleInstance instance;
+    if (!skipCheck && !instance.Claim())
+        return 0;
     if (!process.ConnectIndex()) {
         QMessageBox::critical(nullptr, QString::fromUtf16(C_DB_LoadFailedCaption), process.Error());
         return 1;
@@ -32,6 +41,8 @@ int main(int argc, char* argv[])
     frmMainForm = &form;
     form.setWindowTitle(QStringLiteral("Slidora V1.0　　"));
     form.show();
+    QuitOnSignal quitOnSignal;
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &form, &TfrmMainForm::NM_FormShow_SetFocus);
     const int result = QApplication::exec();
     frmMainForm = nullptr;
     return result;

@@ -13,6 +13,7 @@
 #include "windows/GridHintPanel.h"
 #include "windows/GridThumbnailFeeder.h"
 #include "windows/WindowDragHandler.h"
+#include "windows/frmMainFormMinimize.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@ TfrmMainForm::TfrmMainForm(TNV_PPTControlCenter& ControlCenter, TdbfrmDataModule
 
 TfrmMainForm::~TfrmMainForm()
 {
+    TfrmMainFormMinimize::CloseWindow();
     FreeThread_RGrid();
     if (frmMainForm == this)
         frmMainForm = nullptr;
@@ -138,12 +140,41 @@ void TfrmMainForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Also follows changes the window manager makes (shortcuts, the taskbar).
-    if (event->type() == QEvent::WindowStateChange)
-        SyncMaximizeButtons();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    SyncMaximizeButtons();
+    // Minimising keeps the listing going: the thumbnails load only near the
+    // view, so a finished view costs little, and it is whole when restored.
+    if (isMinimized()) {
+        TfrmMainFormMinimize* bar = TfrmMainFormMinimize::OpenWindow(this, FControlCenter.CategoryInfo_XML());
+        connect(bar, &TfrmMainFormMinimize::ChangeLevel, this, &TfrmMainForm::NM_FormShow_ChangeLevel,
+                Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
+    } else {
+        TfrmMainFormMinimize::CloseWindow();
+    }
+}
+
+void TfrmMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isMinimized())
+        TfrmMainFormMinimize::CloseWindow();
+}
+
+void TfrmMainForm::NM_FormShow_ChangeLevel(int LevelIndex)
+{
+    TfrmMainFormMinimize::CloseWindow();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    if (LevelIndex >= 0 && LevelIndex < static_cast<int>(FControls.btnLevel1.size()) && FDialogDepth == 0)
+        ShowLevel1(LevelIndex);
 }
 
 void TfrmMainForm::closeEvent(QCloseEvent* event)
 {
+    TfrmMainFormMinimize::CloseWindow();
     FreeThread_RGrid();
     FCountWorker->Stop();
     QWidget::closeEvent(event);
@@ -151,6 +182,7 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
 
 void TfrmMainForm::NM_FormShow_SetFocus()
 {
+    TfrmMainFormMinimize::CloseWindow();
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();

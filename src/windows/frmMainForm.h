@@ -38,6 +38,10 @@ public:
     void ShowLevel1(int Level1Index);
     // Brings the window back from minimised (or the mini bar) and to the front.
     void NM_FormShow_SetFocus();
+    // From the mini bar: back to the normal window on category 0..4. While a
+    // dialog works on the view's rows, the view is left as it is.
+    void NM_FormShow_ChangeLevel(int LevelIndex);
+    bool IsDialogOpen() const { return FDialogDepth > 0; }
 
     const TMainFormControls& Controls() const { return FControls; }
     bool IsGridWorkerRunning() const;
@@ -55,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ConnectHandlers();
@@ -96,6 +101,7 @@ private:
     quint64 FGeneration = 0;
     bool FListingFinished = false;
     int FRefreshDepth = 0;
+    int FDialogDepth = 0;
     bool FRefreshPending = false;
     TNV_Thread_RefreshGrid::TPageHook FPageHook;
     // Last: stopped and joined before anything it hands pages to goes.

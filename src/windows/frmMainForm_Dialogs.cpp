@@ -17,12 +17,15 @@ void TfrmMainForm::RunDialog(const std::function<int()>& Open, TRefreshAfter Ref
     // The dialog's work may rewrite the rows the worker appends to: no worker runs beside it.
     FreeThread_RGrid();
     int result = C_ModalResult_Cancel;
+    ++FDialogDepth;
     try {
         result = Open();
     } catch (...) {
+        --FDialogDepth;
         grid->setEnabled(true);
         throw;
     }
+    --FDialogDepth;
     grid->setEnabled(true);
     if (RefreshAfter == rfaAlways || (RefreshAfter == rfaOnOK && result == C_ModalResult_OK))
         RefreshForm();

@@ -31,6 +31,7 @@ void GridThumbnailFeeder::Reset(quint64 Generation)
     FNumbers.clear();
     FStates.clear();
     FLastAsked.clear();
+    FTouched.clear();
     FLoader->Cancel();
 }
 
@@ -67,13 +68,15 @@ void GridThumbnailFeeder::Poll()
     const int screen = std::max(1, end - first);
     const int keepBegin = std::max(0, first - C_KeepScreens * screen);
     const int keepEnd = std::min(count, end + C_KeepScreens * screen);
-    for (int row = 0; row < count; ++row) {
-        if (FStates[static_cast<size_t>(row)] == tsNone || (row >= keepBegin && row < keepEnd))
-            continue;
+    // Only the rows asked for or held are looked at, so a long view costs nothing here.
+    std::erase_if(FTouched, [&](int row) {
+        if (row >= keepBegin && row < keepEnd)
+            return false;
         if (auto* cell = FGrid.ItemThumbXing(row))
             cell->SetThumbnailJpeg(QByteArray());
         FStates[static_cast<size_t>(row)] = tsNone;
-    }
+        return true;
+    });
     const int fetchBegin = std::max(0, first - C_FetchScreens * screen);
     const int fetchEnd = std::min(count, end + C_FetchScreens * screen);
     std::vector<int> wanted;
@@ -94,6 +97,8 @@ void GridThumbnailFeeder::Poll()
     std::vector<TNV_ThumbRequest> requests;
     requests.reserve(wanted.size());
     for (const int row : wanted) {
+        if (FStates[static_cast<size_t>(row)] == tsNone)
+            FTouched.push_back(row);
         FStates[static_cast<size_t>(row)] = tsAsked;
         requests.push_back({row, FNumbers[static_cast<size_t>(row)]});
     }

@@ -43,5 +43,6 @@ private:
     std::vector<std::int32_t> FNumbers;
     std::vector<TState> FStates;
     std::vector<int> FLastAsked;
+    std::vector<int> FTouched; // rows asked for or held
     QTimer FTimer;
 };

@@ -3,6 +3,7 @@
 // a running grid worker, opening clips, and the frame.
 #include "WindowFixture.h"
 
+#include "common/NV_LibraryLayout.h"
 #include "controls/NV_ImageButton.h"
 #include "controls/NV_ImageGrids.h"
 #include "index/NV_DB_FieldValue_Tag.h"
@@ -332,6 +333,23 @@ TEST_F(MainFormTest, ThumbnailsComeOnDemandAndTheListedRowsCarryNone)
         EXPECT_TRUE(PPTControlCenter->DBMgr()->Items(row)->ThumbImage.isEmpty()) << row;
 }
 
+TEST_F(MainFormTest, ThumbnailsFarFromTheViewAreDroppedAndTheNearOnesLoaded)
+{
+    TfrmMainForm& window = makeForm();
+    window.resize(window.minimumSize());
+    ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
+    TNV_ImageGrids* grid = window.Controls().imggridPPTGrid;
+    ASSERT_TRUE(waitFor([&] { return !grid->ItemThumbXing(0)->ThumbnailJpeg().isEmpty(); }));
+    EXPECT_TRUE(grid->ItemThumbXing(kThemeClips - 1)->ThumbnailJpeg().isEmpty());
+    // Scrolled to the end, three screens and more away from the first row.
+    grid->SetScrollY(grid->ScrollRowCount());
+    const int last = kThemeClips - 1;
+    EXPECT_TRUE(waitFor([&] {
+        return grid->ItemThumbXing(0)->ThumbnailJpeg().isEmpty() &&
+               !grid->ItemThumbXing(last)->ThumbnailJpeg().isEmpty();
+    }));
+}
+
 TEST_F(MainFormTest, MaximiseRestoreAndTheButtonPairFollowTheWindowState)
 {
     TfrmMainForm& window = makeForm();
@@ -348,6 +366,27 @@ TEST_F(MainFormTest, MaximiseRestoreAndTheButtonPairFollowTheWindowState)
     doubleClick(c.pnlTitle, QPoint(200, 10));
     EXPECT_TRUE(waitFor([&] { return window.isMaximized(); }, 3000));
     window.showNormal();
+}
+
+TEST_F(MainFormTest, TheTitleAndTheCountsOpenTheirFolders)
+{
+    UrlRecorder recorder;
+    TfrmMainForm& window = makeForm();
+    const TMainFormControls& c = window.Controls();
+    ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
+    click(c.lblTitleLeftTop);
+    click(c.lblPPTFileCount);
+    click(c.btnNoLevel);
+    ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
+    click(c.lblTitleLeftTop); // the bin's folder, whatever the category count
+    click(c.lblAllClipCount);
+    const QStringList expected{
+        TNV_LibraryLayout::GetClipBinDirOfLevel1Index(0), TNV_LibraryLayout::GetClipBinDirOfLevel1Index(0),
+        TNV_LibraryLayout::GetClipBinDirOfLevel1Index(C_Level1Index_Other), TNV_LibraryLayout::GetRegMyClipDir(true)};
+    QStringList opened;
+    for (const QUrl& url : recorder.urls)
+        opened << url.toLocalFile();
+    EXPECT_EQ(opened, expected);
 }
 
 #include "MainFormTest.moc"

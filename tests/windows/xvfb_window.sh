@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program under a real X server with a window manager: it starts on a
 # small library of corpus packages, shows cells, switches view on a click,
-# a second start hands over and exits 0, and SIGTERM ends it cleanly.
+# hands a double-clicked clip to the default handler, shows the mini bar when
+# minimised, comes back when a second start hands over (which exits 0), and
+# ends cleanly on SIGTERM.
 # Usage: xvfb_window.sh SLIDORA SLIDORA_CLI CORPUS_DIR [SCREENSHOT_OUT]
 # Exits 77 (skipped) when the X tools are not installed.
 set -uo pipefail
@@ -69,7 +71,11 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-"$slidora" >"$work/first.log" 2>&1 &
+# The desktop's default handler: a stand-in that records what it is given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" "$slidora" >"$work/first.log" 2>&1 &
 first=$!
 pids+=("$first")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Slidora V1.0' | head -n 1)
@@ -100,11 +106,28 @@ shoot
 colours=$("$convert" "$work/shot.png" -crop 160x100+$((X + 75))+$((Y + 75)) +repage -unique-colors -format '%w' info:-)
 ((colours > 4)) || fail "the first cell shows no picture ($colours colours)"
 
-# A second start hands over to the first and ends with 0.
+# A double-click on the clip hands its file to the default handler.
+xdotool mousemove $((X + 150)) $((Y + 125)) click --repeat 2 --delay 80 1
+for _ in $(seq 30); do [[ -s "$work/opened.txt" ]] && break; sleep 0.1; done
+opened=$(head -n 1 "$work/opened.txt" 2>/dev/null)
+opened_file=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlparse(sys.argv[1]).path))' "$opened")
+if [[ "$opened" != file://* || ! -f "$opened_file" || "$opened_file" != "$work/library/"* ]]; then
+  fail "the double-click did not hand a library file to the default handler (got '$opened')"
+fi
+
+# Minimised, the window leaves the mini bar on screen.
+xdotool windowminimize "$window"
+sleep 1
+xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN || fail "the window did not minimise"
+timeout 5 xdotool search --sync --onlyvisible --name 'Slidora最小化' >/dev/null || fail "no mini bar"
+
+# A second start hands over to the first (which comes back) and ends with 0.
 timeout 10 "$slidora" >/dev/null 2>&1
 rc=$?
 [[ $rc == 0 ]] || fail "second start ended with $rc"
 kill -0 "$first" 2>/dev/null || fail "the first instance did not survive the second start"
+sleep 1
+xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && fail "the second start did not bring the window back"
 
 kill -TERM "$first"
 for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done

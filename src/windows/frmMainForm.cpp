@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 TfrmMainForm* frmMainForm = nullptr;
@@ -92,6 +93,18 @@ void TfrmMainForm::ConnectHandlers()
     connect(c.btnWindowMaxed, &TNV_ImageButton::Click, this, &TfrmMainForm::ToggleMaximized);
     // Queued: the close must not free the window inside its own button's handler.
     connect(c.btnWindowClose, &TNV_ImageButton::Click, this, &QWidget::close, Qt::QueuedConnection);
+    // Keys a desktop user expects: Enter opens the selection, F5 lists the view
+    // again, Delete offers the selection to the clear dialog.
+    const auto shortcut = [this](QKeySequence keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::Key_Return), [this] { OpenSelectedClips(); });
+    shortcut(QKeySequence(Qt::Key_Enter), [this] { OpenSelectedClips(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { RefreshForm(); });
+    shortcut(QKeySequence(QKeySequence::Delete), [this] {
+        if (FControls.btnClearPPT->isEnabled())
+            DoClear();
+    });
     c.imggridPPTGrid->SetOnImageGrids_Item_MouseEvent(
         [this](TNV_ImageGrids*, const QRect& cellRect, int index, int msg, int x, int y, TShiftState) {
             return OnGridItemMouse(cellRect, index, msg, x, y);

@@ -308,6 +308,15 @@ TEST_F(MainFormTest, OpenHandsTheSelectedFilesToTheDesktopUpToTen)
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0].toLocalFile(), fileOfRow(1));
 
+    // Enter opens the selection too.
+    grid->SetSelectItemAll(false);
+    grid->SetSelectItem(0, true);
+    grid->SetSelectItem(2, true);
+    recorder.urls.clear();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls[1].toLocalFile(), fileOfRow(2));
+
     // Eleven selected: nothing opens.
     click(c.btnLevel1[0]);
     ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));

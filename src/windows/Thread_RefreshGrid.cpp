@@ -4,6 +4,7 @@
 #include "common/DebugMode.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "index/NV_DB_Mgr.h"
+#include "windows/ClearMemory.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -99,6 +100,7 @@ void TNV_Thread_RefreshGrid::Execute()
         if (IsRaise.load())
             throw;
     }
+    ClearMemory();
     FIsFinish.store(true);
     if (!reachedEnd && !FStop.load()) {
         TNV_GridPage last;

@@ -8,6 +8,7 @@
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_CategoryInfo_XML.h"
 #include "library/NV_PPTControlCenter.h"
+#include "windows/ClearMemory.h"
 #include "windows/ClipCountWorker.h"
 #include "windows/ClipOpener.h"
 #include "windows/GridHintPanel.h"
@@ -162,6 +163,7 @@ void TfrmMainForm::changeEvent(QEvent* event)
         TfrmMainFormMinimize* bar = TfrmMainFormMinimize::OpenWindow(this, FControlCenter.CategoryInfo_XML());
         connect(bar, &TfrmMainFormMinimize::ChangeLevel, this, &TfrmMainForm::NM_FormShow_ChangeLevel,
                 Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
+        ClearMemory();
     } else {
         TfrmMainFormMinimize::CloseWindow();
     }

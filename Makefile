@@ -29,9 +29,9 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Until the main window lands, the command-line tool is what there is to start.
+# Starts the program on the library of the settings (the default beside the build).
 run: build
-	$(BUILD_DIR)/bin/slidora-cli --help
+	$(BUILD_DIR)/bin/slidora
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -15,6 +15,8 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-common firebird3.0-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-x11
+  # the program under a real X server: server, pointer, screenshots, a window manager
+  xvfb xdotool x11-utils imagemagick openbox
   # fonts with CJK glyphs for the Chinese UI texts
   fonts-wqy-microhei
 )

@@ -345,7 +345,11 @@ TEST_F(MainFormTest, ThumbnailsComeOnDemandAndTheListedRowsCarryNone)
 TEST_F(MainFormTest, ThumbnailsFarFromTheViewAreDroppedAndTheNearOnesLoaded)
 {
     TfrmMainForm& window = makeForm();
+    ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
+    // The view listed again at the smallest size, so that no request of the
+    // larger first layout can still be on its way.
     window.resize(window.minimumSize());
+    window.RefreshForm();
     ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
     TNV_ImageGrids* grid = window.Controls().imggridPPTGrid;
     ASSERT_TRUE(waitFor([&] { return !grid->ItemThumbXing(0)->ThumbnailJpeg().isEmpty(); }));

@@ -3,9 +3,11 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliSession.h"
+#include "cli/PackageTrouble.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
+#include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
@@ -54,7 +56,31 @@ int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
         Err(QStringLiteral("导出素材出错！\n您可以尝试重新导出"));
         return Failed(QStringLiteral("the export failed"));
     }
+    if (exported < select.Count())
+        ReportNotExported(*Session.ControlCenter().DBMgr(), select, QFileInfo(dir).absoluteFilePath(),
+                          select.Count() - exported);
     Out(QStringLiteral("已经完成素材导出"));
     Out(CountLine(select.Count(), exported));
     return exported == select.Count() ? cesOk : cesFailed;
+}
+
+void ExportCommand::ReportNotExported(const TNV_DB_Mgr& Db, const TIntegerList& Select, const QString& Dir,
+                                      int Failures) const
+{
+    // The export keeps no record of which copies failed: name those whose
+    // cause can be seen, and count the rest.
+    int explained = 0;
+    for (const std::int32_t position : Select) {
+        const TNV_DB_FieldValue_Tag* row = Db.Items(position);
+        const QString file = row != nullptr ? row->FileName : QString();
+        const QString reason = PackageTrouble::WhyNotCopied(file, Dir);
+        if (reason.isEmpty())
+            continue;
+        NotDone(file, QStringLiteral("not exported"), reason);
+        ++explained;
+    }
+    if (Failures > explained)
+        Err(QStringLiteral("slidora-cli %1: %2 more packages could not be copied (is the disk full?)")
+                .arg(Name())
+                .arg(Failures - explained));
 }

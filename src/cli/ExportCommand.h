@@ -4,6 +4,9 @@
 
 #include "cli/SelectionCommand.h"
 
+class TIntegerList;
+class TNV_DB_Mgr;
+
 class ExportCommand : public SelectionCommand
 {
 public:
@@ -11,4 +14,7 @@ public:
     QString Synopsis() const override;
     QString Description() const override;
     int Run(CliSession& Session, const CliArguments& Arguments) override;
+
+private:
+    void ReportNotExported(const TNV_DB_Mgr& Db, const TIntegerList& Select, const QString& Dir, int Failures) const;
 };

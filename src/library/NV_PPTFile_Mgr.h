@@ -17,6 +17,8 @@ class TNV_SlidoraInfo_Decode;
 class TNV_DB_Mgr;
 class TNV_Backup_FileInfoAndDB;
 class TdbfrmDataModule;
+class TNV_FileInfo_PPTX;
+class TNV_DB_FieldValue_Tag;
 
 class TNV_PPTFile_Mgr : public TNV_LibraryLayout
 {
@@ -38,6 +40,12 @@ public:
     bool FileDecode();
     bool FileCopyToPath();
     bool FileListCopyToDB();
+    // The rows the last FileListCopyToDB (or rescan) handed to the index; they
+    // are released batch by batch, so the current row list no longer holds them.
+    int ImportRowCount() const { return FImportRowCount; }
+    // How many rows FileListCopyToDB stores (and holds thumbnails of) at once.
+    int StoreBatchRows() const { return FStoreBatchRows; }
+    void SetStoreBatchRows(int Value) { FStoreBatchRows = Value; }
 
     // Writing a classification of the rows named by SelectList.
     bool BackupDB(const TIntegerList* SelectList);
@@ -67,6 +75,8 @@ private:
     bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
     // A package can be rewritten only when it exists, is writable and not in use.
     static bool IsWritable(const QString& FileName);
+    // The thumbnail of a row's package read from where the package lies now.
+    static QByteArray ThumbnailOfPlacedPackage(TNV_FileInfo_PPTX& Reader, const TNV_DB_FieldValue_Tag& Row);
 
     std::unique_ptr<TNV_SlidoraInfo_Decode> FSlidoraInfoDecode;
     std::unique_ptr<TNV_DB_Mgr> FDBMgr;
@@ -77,4 +87,6 @@ private:
     std::atomic<bool> FWritePPTFileStop{false};
     std::atomic<bool> FDeletePPTFileStop{false};
     std::unique_ptr<TNV_Backup_FileInfoAndDB> FBackup_PPTInfo_DBValue;
+    int FImportRowCount = 0;
+    int FStoreBatchRows = 128;
 };

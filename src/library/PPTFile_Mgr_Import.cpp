@@ -4,6 +4,7 @@
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/FolderNameBook.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
 #include "package/NV_FileInfo_PPTX.h"
@@ -11,6 +12,8 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 bool TNV_PPTFile_Mgr::AddFileOrDir(const QString& sPath)
 {
@@ -70,6 +73,10 @@ bool TNV_PPTFile_Mgr::FileDecode()
             FSlidoraInfoDecode->PPTInfoFile_Decode();
             obj->SetLevel1Index(FSlidoraInfoDecode->Level1Index());
             FSlidoraInfoDecode->CopyToDBFieldValue(*obj->FieldValueTag());
+            // Thumbnails are read again batch by batch when the rows are
+            // stored: held for every package, they would make the run's
+            // memory grow with the number of packages.
+            obj->FieldValueTag()->ThumbImage = QByteArray();
             obj->SetNeedCopyPathOfLevel1();
             task.Step();
         }
@@ -84,12 +91,13 @@ bool TNV_PPTFile_Mgr::FileCopyToPath()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()));
+        FolderNameBook names; // each target folder listed once for the whole run
         for (const auto& obj : FFileList) {
             if (FCopyToPathStop) {
                 task.Step();
                 break;
             }
-            const bool placed = obj->CopyToPath();
+            const bool placed = obj->CopyToPath(&names);
             TNV_DB_FieldValue_Tag& row = *obj->FieldValueTag();
             if (placed && IsClipBinDir(TNV_FileList_Obj::FolderOf(obj->FileName()))) {
                 row.FileName = obj->FileName();
@@ -124,9 +132,21 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
 {
     return GuardedCall(false, [this] {
         FDBMgr->ClearDBValue();
+        FImportRowCount = 0;
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()) + 1);
+        TNV_FileInfo_PPTX thumbnails;
+        thumbnails.SetThumbImageDefaultFileName(FSlidoraInfoDecode->PPTX_FileInfo()->ThumbImageDefaultFileName());
+        const int batchRows = std::max(1, FStoreBatchRows);
+        // Rows are stored and released a batch at a time, so that the
+        // run holds at most one batch of thumbnails whatever its size.
+        const auto storeBatch = [this] {
+            const bool stored = FDBMgr->AddDB_PPTInfo();
+            FImportRowCount += FDBMgr->Count();
+            FDBMgr->ClearDBValue();
+            return stored;
+        };
         for (const auto& obj : FFileList) {
             TNV_DB_FieldValue_Tag* row = FDBMgr->AddItem();
             row->Assign(obj->FieldValueTag());
@@ -137,12 +157,27 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             row->IsDelected = false;
             row->IsFileExists = true;
             row->IsError = false;
+            row->ThumbImage = ThumbnailOfPlacedPackage(thumbnails, *row);
             task.Step();
+            if (FDBMgr->Count() >= batchRows && !storeBatch())
+                return false;
         }
-        const bool stored = FDBMgr->AddDB_PPTInfo();
+        const bool stored = storeBatch();
         task.Step();
         return stored;
     });
+}
+
+QByteArray TNV_PPTFile_Mgr::ThumbnailOfPlacedPackage(TNV_FileInfo_PPTX& Reader, const TNV_DB_FieldValue_Tag& Row)
+{
+    // Where the package lies now: its new place after a move, else its name.
+    const QString file =
+        !Row.NewFileName.isEmpty() && QFileInfo(Row.NewFileName).isFile() ? Row.NewFileName : Row.FileName;
+    if (file.isEmpty() || !Reader.Open(file))
+        return {};
+    QByteArray thumbnail = Reader.ThumbImage();
+    Reader.Close(true);
+    return thumbnail;
 }
 
 bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)

@@ -16,5 +16,8 @@ public:
     int Run(CliSession& Session, const CliArguments& Arguments) override;
 
 private:
-    void ReportNotExported(const TNV_DB_Mgr& Db, const TIntegerList& Select, const QString& Dir, int Failures) const;
+    static QSet<QString> EntriesOf(const QString& Dir);
+    // Names each selected package the export did not copy, and why.
+    void ReportNotExported(const TNV_DB_Mgr& Db, const TIntegerList& Select, const QString& Dir,
+                           const QSet<QString>& Before) const;
 };

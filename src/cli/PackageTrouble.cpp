@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 QString PackageTrouble::FileProblem(const QString& File)
 {
@@ -31,6 +32,11 @@ QString PackageTrouble::FolderProblem(const QString& Folder)
         return QStringLiteral("folder %1 does not exist").arg(Folder);
     if (!info.isWritable())
         return QStringLiteral("folder %1 is read-only").arg(Folder);
+    // Permissions do not tell everything (a read-only or full file system,
+    // a folder no program may add to): try what the copy would do.
+    QTemporaryFile probe(Folder + QStringLiteral("/.slidora-probe-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("nothing can be created in folder %1 (%2)").arg(Folder, probe.errorString());
     return {};
 }
 

@@ -17,6 +17,11 @@ struct TidyCase
     std::function<bool(ProgressTidy&)> run; // false: the operation failed
 };
 
+void PrintTo(const TidyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ProgressTidy : public LibraryFixture, public testing::WithParamInterface<TidyCase>
 {
 public:

@@ -7,6 +7,7 @@
 #include "common/IntegerList.h"
 #include "common/NV_LibraryLayout.h"
 #include "library/NV_FileList_Obj.h"
+#include "library/ThumbnailSpool.h"
 
 #include <QStringList>
 #include <atomic>
@@ -17,8 +18,6 @@ class TNV_SlidoraInfo_Decode;
 class TNV_DB_Mgr;
 class TNV_Backup_FileInfoAndDB;
 class TdbfrmDataModule;
-class TNV_FileInfo_PPTX;
-class TNV_DB_FieldValue_Tag;
 
 class TNV_PPTFile_Mgr : public TNV_LibraryLayout
 {
@@ -75,8 +74,6 @@ private:
     bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
     // A package can be rewritten only when it exists, is writable and not in use.
     static bool IsWritable(const QString& FileName);
-    // The thumbnail of a row's package read from where the package lies now.
-    static QByteArray ThumbnailOfPlacedPackage(TNV_FileInfo_PPTX& Reader, const TNV_DB_FieldValue_Tag& Row);
 
     std::unique_ptr<TNV_SlidoraInfo_Decode> FSlidoraInfoDecode;
     std::unique_ptr<TNV_DB_Mgr> FDBMgr;
@@ -87,6 +84,9 @@ private:
     std::atomic<bool> FWritePPTFileStop{false};
     std::atomic<bool> FDeletePPTFileStop{false};
     std::unique_ptr<TNV_Backup_FileInfoAndDB> FBackup_PPTInfo_DBValue;
+    // The decoded thumbnails of FFileList (same positions) until they are stored.
+    std::unique_ptr<ThumbnailSpool> FThumbnailSpool;
+    std::vector<ThumbnailSpool::Ticket> FThumbnailTickets;
     int FImportRowCount = 0;
-    int FStoreBatchRows = 128;
+    int FStoreBatchRows = 256; // as many as the index commits at once
 };

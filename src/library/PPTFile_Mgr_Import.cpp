@@ -67,16 +67,22 @@ bool TNV_PPTFile_Mgr::FileDecode()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()));
-        for (const auto& obj : FFileList) {
+        FThumbnailSpool = std::make_unique<ThumbnailSpool>(GetRegMyClipDir(true));
+        FThumbnailTickets.assign(FFileList.size(), {});
+        for (size_t i = 0; i < FFileList.size(); ++i) {
+            const auto& obj = FFileList[i];
             FSlidoraInfoDecode->Empty();
             FSlidoraInfoDecode->SetPPTFileName(obj->FileName());
             FSlidoraInfoDecode->PPTInfoFile_Decode();
             obj->SetLevel1Index(FSlidoraInfoDecode->Level1Index());
             FSlidoraInfoDecode->CopyToDBFieldValue(*obj->FieldValueTag());
-            // Thumbnails are read again batch by batch when the rows are
-            // stored: held for every package, they would make the run's
-            // memory grow with the number of packages.
-            obj->FieldValueTag()->ThumbImage = QByteArray();
+            // Held for every package until the rows are stored, thumbnails
+            // would make the run's memory grow with its packages: they wait
+            // in the spool (or, if it cannot take them, in the row).
+            QByteArray& thumbnail = obj->FieldValueTag()->ThumbImage;
+            FThumbnailTickets[i] = FThumbnailSpool->Put(thumbnail);
+            if (FThumbnailTickets[i].IsValid())
+                thumbnail = QByteArray();
             obj->SetNeedCopyPathOfLevel1();
             task.Step();
         }
@@ -136,8 +142,6 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()) + 1);
-        TNV_FileInfo_PPTX thumbnails;
-        thumbnails.SetThumbImageDefaultFileName(FSlidoraInfoDecode->PPTX_FileInfo()->ThumbImageDefaultFileName());
         const int batchRows = std::max(1, FStoreBatchRows);
         // Rows are stored and released a batch at a time, so that the
         // run holds at most one batch of thumbnails whatever its size.
@@ -147,7 +151,8 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             FDBMgr->ClearDBValue();
             return stored;
         };
-        for (const auto& obj : FFileList) {
+        for (size_t i = 0; i < FFileList.size(); ++i) {
+            const auto& obj = FFileList[i];
             TNV_DB_FieldValue_Tag* row = FDBMgr->AddItem();
             row->Assign(obj->FieldValueTag());
             const QDateTime now = QDateTime::currentDateTime();
@@ -157,27 +162,19 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             row->IsDelected = false;
             row->IsFileExists = true;
             row->IsError = false;
-            row->ThumbImage = ThumbnailOfPlacedPackage(thumbnails, *row);
+            if (FThumbnailSpool && i < FThumbnailTickets.size() && FThumbnailTickets[i].IsValid())
+                row->ThumbImage = FThumbnailSpool->Get(FThumbnailTickets[i]);
             task.Step();
             if (FDBMgr->Count() >= batchRows && !storeBatch())
                 return false;
         }
         const bool stored = storeBatch();
+        // Every picture is in the index now: give the spool's room back.
+        FThumbnailTickets.clear();
+        FThumbnailSpool.reset();
         task.Step();
         return stored;
     });
-}
-
-QByteArray TNV_PPTFile_Mgr::ThumbnailOfPlacedPackage(TNV_FileInfo_PPTX& Reader, const TNV_DB_FieldValue_Tag& Row)
-{
-    // Where the package lies now: its new place after a move, else its name.
-    const QString file =
-        !Row.NewFileName.isEmpty() && QFileInfo(Row.NewFileName).isFile() ? Row.NewFileName : Row.FileName;
-    if (file.isEmpty() || !Reader.Open(file))
-        return {};
-    QByteArray thumbnail = Reader.ThumbImage();
-    Reader.Close(true);
-    return thumbnail;
 }
 
 bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)

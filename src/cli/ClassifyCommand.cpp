@@ -6,6 +6,7 @@
 #include "cli/ClassifyChange.h"
 #include "cli/CliArguments.h"
 #include "cli/CliSession.h"
+#include "cli/PackageTrouble.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
@@ -75,6 +76,7 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
         for (const std::int32_t row : Select)
             if (TNV_DB_FieldValue_Tag* item = db.Items(row))
                 Change.Apply(*item, Lookup);
+        const RowMarks before = Marks(db, Select);
         if (!Mgr.WritePPTAndDB(&Select, Change.ChangesLevel2(), written)) {
             Err(QStringLiteral("标记素材出错！\n您可以尝试重新标记"));
             return Failed(QStringLiteral("the write failed"));
@@ -84,6 +86,8 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
             return Failed(Change.ChangesLevel2() ? QStringLiteral("stopped; the packages written are back as they were")
                                                  : QStringLiteral("stopped after %1 packages").arg(written));
         }
+        if (written < Select.Count())
+            ReportNotWritten(db, Select, before, QString(), Select.Count() - written);
         Out(QStringLiteral("已经完成素材标记"));
         Out(CountLine(Select.Count(), written));
     }
@@ -97,6 +101,7 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
     for (const std::int32_t row : Select)
         if (TNV_DB_FieldValue_Tag* item = db.Items(row))
             Change.ApplyLevel1(*item, Lookup);
+    const RowMarks before = Marks(db, Select);
     if (!Mgr.WritePPTLevel1AndDB(&Select, Change.NewLevel1(), written)) {
         Err(QStringLiteral("分类标记出错！\n您可以尝试重新分类标记"));
         return Failed(QStringLiteral("the category write failed"));
@@ -106,7 +111,51 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
         Out(QStringLiteral("已完成的共计 %1 个").arg(written));
         return cesFailed;
     }
+    if (written < Select.Count())
+        ReportNotWritten(db, Select, before, TNV_LibraryLayout::GetClipBinDirOfLevel1Index(Change.NewLevel1()),
+                         Select.Count() - written);
     Out(QStringLiteral("已经完成素材分类标记"));
     Out(CountLine(Select.Count(), written));
     return written == Select.Count() ? cesOk : cesFailed;
+}
+
+ClassifyCommand::RowMarks ClassifyCommand::Marks(const TNV_DB_Mgr& Db, const TIntegerList& Select)
+{
+    RowMarks marks;
+    for (const std::int32_t position : Select) {
+        const TNV_DB_FieldValue_Tag* row = Db.Items(position);
+        marks.files << (row != nullptr ? row->NewFileName : QString());
+        marks.stamps << (row != nullptr ? row->UpDate_DateTime_Tag : QDateTime());
+    }
+    return marks;
+}
+
+void ClassifyCommand::ReportNotWritten(const TNV_DB_Mgr& Db, const TIntegerList& Select, const RowMarks& Before,
+                                       const QString& TargetFolder, int Failures) const
+{
+    int named = 0;
+    for (int i = 0; i < Select.Count(); ++i) {
+        const TNV_DB_FieldValue_Tag* row = Db.Items(Select.Get(i));
+        const QString file = row != nullptr ? row->FileName : QString();
+        const bool moved = row != nullptr && row->NewFileName != Before.files.at(i);
+        const bool stamped = row != nullptr && row->UpDate_DateTime_Tag != Before.stamps.at(i);
+        if (stamped)
+            continue; // the package was written; only its index row may have failed
+        QString reason;
+        if (!TargetFolder.isEmpty() && !moved) {
+            reason = PackageTrouble::WhyNotMoved(file, TargetFolder);
+        } else {
+            const QString now = moved ? row->NewFileName : file;
+            reason = PackageTrouble::WhyNotRewritten(now);
+            if (reason.isEmpty())
+                reason = QStringLiteral("the package could not be rewritten (encrypted or inconsistent entries?)");
+        }
+        NotDone(file, moved ? QStringLiteral("moved, but not written") : QStringLiteral("not written"), reason);
+        ++named;
+    }
+    if (Failures > named)
+        Err(QStringLiteral("slidora-cli %1: %2 packages were written but their index rows could not be stored "
+                           "(a rescan brings the index in line)")
+                .arg(Name())
+                .arg(Failures - named));
 }

@@ -4,10 +4,15 @@
 
 #include "cli/SelectionCommand.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+
 class ClassifyChange;
 class CategoryLookup;
 class TIntegerList;
 class TNV_PPTFile_Mgr;
+class TNV_DB_Mgr;
 
 class ClassifyCommand : public SelectionCommand
 {
@@ -23,4 +28,17 @@ private:
     // packages written by the last write that ran.
     int Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, const CategoryLookup& Lookup,
               TIntegerList& Select) const;
+
+    // What each selected row says of its package before a write: a write
+    // that succeeds stamps the row and, for a move, renames it.
+    struct RowMarks
+    {
+        QStringList files;
+        QList<QDateTime> stamps;
+    };
+    static RowMarks Marks(const TNV_DB_Mgr& Db, const TIntegerList& Select);
+    // Names each package the write left alone with its reason; TargetFolder
+    // is the category folder of a move, empty for a write in place.
+    void ReportNotWritten(const TNV_DB_Mgr& Db, const TIntegerList& Select, const RowMarks& Before,
+                          const QString& TargetFolder, int Failures) const;
 };

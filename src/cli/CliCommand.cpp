@@ -1,6 +1,9 @@
 // CliCommand: output helpers shared by the subcommands.
 #include "cli/CliCommand.h"
 
+#include "cli/PackageTrouble.h"
+#include "library/NV_PPTFile_Mgr.h"
+
 #include <QTextStream>
 #include <cstdio>
 
@@ -33,4 +36,25 @@ QString CliCommand::CountLine(int Selected, int Done)
     if (Done == Selected)
         return QStringLiteral("共计 %1 个").arg(Done);
     return QStringLiteral("共计 %1 个。成功 %2 个，失败 %3 个。").arg(Selected).arg(Done).arg(Selected - Done);
+}
+
+void CliCommand::NotDone(const QString& File, const QString& What, const QString& Reason) const
+{
+    Err(QStringLiteral("slidora-cli %1: %2: %3: %4")
+            .arg(Name(), File, What, Reason.isEmpty() ? QStringLiteral("the operation failed on it") : Reason));
+}
+
+void CliCommand::ReportNotPlaced(const TNV_PPTFile_Mgr& Mgr) const
+{
+    for (const auto& obj : Mgr.FileList()) {
+        // A package already where it belongs has nothing to be copied.
+        const bool inPlace =
+            obj->NeedCopyToPath() + u'/' + TNV_FileList_Obj::NameOf(obj->FileName()) == obj->FileName();
+        if (obj->IsCopyed() || inPlace || obj->NeedCopyToPath().isEmpty())
+            continue;
+        QString reason = PackageTrouble::WhyNotCopied(obj->FileName(), obj->NeedCopyToPath());
+        if (reason.isEmpty())
+            reason = QStringLiteral("the copy failed (is the disk full?)");
+        NotDone(obj->FileName(), QStringLiteral("not placed in the library"), reason);
+    }
 }

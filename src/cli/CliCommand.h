@@ -8,6 +8,7 @@
 
 class CliArguments;
 class CliSession;
+class TNV_PPTFile_Mgr;
 
 enum CliExitStatus : int {
     cesOk = 0,
@@ -38,4 +39,8 @@ public:
     // Prints the message and returns the matching status.
     int UsageError(const QString& Message) const;
     int Failed(const QString& Message) const;
+    // One package the operation left alone, and why ("not written", "read-only").
+    void NotDone(const QString& File, const QString& What, const QString& Reason) const;
+    // The packages an import or rescan could not put in place.
+    void ReportNotPlaced(const TNV_PPTFile_Mgr& Mgr) const;
 };

@@ -6,7 +6,6 @@
 #include "cli/CliSession.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
-#include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "library/ScopedProgressTask.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
@@ -86,7 +85,8 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
         Err(QStringLiteral("导入素材出错！\n您可以尝试重新添加"));
         return Failed(QStringLiteral("the import failed"));
     }
+    ReportNotPlaced(mgr);
     Out(QStringLiteral("已经完成素材添加"));
-    Out(QStringLiteral("共计 %1 个").arg(mgr.DBMgr()->Count()));
+    Out(QStringLiteral("共计 %1 个").arg(mgr.ImportRowCount()));
     return cesOk;
 }

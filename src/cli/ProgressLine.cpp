@@ -46,10 +46,7 @@ void ProgressLine::Draw(const ProgressSnapshot& Snapshot)
                        .arg(FLabel, QString(filled, QLatin1Char('#')), QString(C_BarWidth - filled, QLatin1Char(' ')))
                        .arg(static_cast<int>(fraction * 100), 3);
     // The innermost task counts the packages of the phase running now.
-    if (const int count = FManager.Count(); count > 0) {
-        const TNV_ProgressMgr_Item* inner = FManager.Items(count - 1);
-        line += QStringLiteral("  %1/%2").arg(inner->Pos() - inner->Min()).arg(inner->LenMaxMin());
-    }
+    line += QStringLiteral("  %1/%2").arg(Snapshot.innerDone).arg(Snapshot.innerTotal);
     if (fraction > 0.01 && now > 1000) {
         const qint64 left = static_cast<qint64>(now / fraction * (1.0 - fraction) / 1000.0);
         line += QStringLiteral("  about %1 left").arg(FormatSeconds(left));

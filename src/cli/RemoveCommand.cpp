@@ -3,13 +3,17 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliSession.h"
+#include "cli/PackageTrouble.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
+#include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
 #include "platform/ProgressRun.h"
+
+#include <QFileInfo>
 
 QString RemoveCommand::Synopsis() const
 {
@@ -28,6 +32,14 @@ int RemoveCommand::Run(CliSession& Session, const CliArguments& Arguments)
         return status;
 
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
+    // The rows change under the removal: keep the names and what was there.
+    QStringList files;
+    QList<bool> existed;
+    for (const std::int32_t position : select) {
+        const TNV_DB_FieldValue_Tag* row = mgr.DBMgr()->Items(position);
+        files << (row != nullptr ? row->FileName : QString());
+        existed << QFileInfo::exists(files.back());
+    }
     std::atomic<bool> workStop{false};
     mgr.DeletePPTFileStop() = false;
     int removed = 0;
@@ -46,7 +58,22 @@ int RemoveCommand::Run(CliSession& Session, const CliArguments& Arguments)
         Err(QStringLiteral("清理素材出错！\n您可以尝试重新清理"));
         return Failed(QStringLiteral("the removal failed"));
     }
+    if (removed < select.Count())
+        ReportNotRemoved(files, existed);
     Out(QStringLiteral("已经完成素材清理"));
     Out(CountLine(select.Count(), removed));
     return removed == select.Count() ? cesOk : cesFailed;
+}
+
+void RemoveCommand::ReportNotRemoved(const QStringList& Files, const QList<bool>& Existed) const
+{
+    for (qsizetype i = 0; i < Files.size(); ++i) {
+        // Gone now and there before: removed.
+        if (Existed.at(i) && !QFileInfo::exists(Files.at(i)))
+            continue;
+        QString reason = PackageTrouble::WhyNotRemoved(Files.at(i));
+        if (reason.isEmpty())
+            reason = QStringLiteral("could not be moved to the trash");
+        NotDone(Files.at(i), QStringLiteral("not removed"), reason);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "cli/SelectionCommand.h"
 
+#include <QStringList>
+
 class RemoveCommand : public SelectionCommand
 {
 public:
@@ -11,4 +13,8 @@ public:
     QString Synopsis() const override;
     QString Description() const override;
     int Run(CliSession& Session, const CliArguments& Arguments) override;
+
+private:
+    // Files is the selection's packages as they were named before the removal.
+    void ReportNotRemoved(const QStringList& Files, const QList<bool>& Existed) const;
 };

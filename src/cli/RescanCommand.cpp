@@ -8,7 +8,6 @@
 #include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
 #include "common/NV_LibraryLayout.h"
-#include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/NV_Win7TaskBar_ProgressMgr.h"
@@ -57,8 +56,9 @@ int RescanCommand::RescanOne(CliSession& Session, int Level1) const
         done = mgr.UpdateClipBinAndDB(Level1);
     }
     if (done) {
+        ReportNotPlaced(mgr);
         Out(QStringLiteral("%1: 已经完成素材更新").arg(TNV_LibraryLayout::Level1DirName(Level1)));
-        Out(QStringLiteral("共计 %1 个").arg(mgr.DBMgr()->Count()));
+        Out(QStringLiteral("共计 %1 个").arg(mgr.ImportRowCount()));
         return cesOk;
     }
     mgr.Empty();

@@ -33,9 +33,9 @@ void TNV_FileList_Obj::SetNeedCopyPathOfLevel1()
     FNeedCopyToPath = GetClipBinDirOfLevel1Index(index);
 }
 
-bool TNV_FileList_Obj::CopyToPath()
+bool TNV_FileList_Obj::CopyToPath(FolderNameBook* Names)
 {
-    return GuardedCall(false, [this] {
+    return GuardedCall(false, [this, Names] {
         QString destination = FNeedCopyToPath + u'/' + NameOf(FFileName);
         if (destination == FFileName) {
             FIsCopyed = false;
@@ -43,8 +43,8 @@ bool TNV_FileList_Obj::CopyToPath()
             return true;
         }
         const bool moved = IsClipBinDir(FolderOf(FFileName));
-        const bool done = moved ? NV_MoveFile(FFileName, destination, true, false, true, true, false, true)
-                                : NV_CopyFile(FFileName, destination);
+        const bool done = moved ? NV_MoveFile(FFileName, destination, true, false, true, true, false, true, Names)
+                                : NV_CopyFile(FFileName, destination, Names);
         if (done) {
             FIsCopyed = true;
             FCopyFileName = destination;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TNV_DB_FieldValue_Tag;
+class FolderNameBook;
 
 class TNV_FileList_Obj : public TNV_LibraryLayout
 {
@@ -38,7 +39,8 @@ public:
     // Puts the package in its level-1 folder: moved when found directly in a
     // level-1 folder (a rescan), copied otherwise. True unless an error
     // occurred; IsCopyed and CopyFileName tell whether anything was done.
-    bool CopyToPath();
+    // Names, when given, holds the target folders' names for a whole run.
+    bool CopyToPath(FolderNameBook* Names = nullptr);
     // Takes back what CopyToPath did. A package that was moved is copied back
     // first; its copy in the library is recycled only once that succeeded, so
     // the package is never left in the recycle bin alone.
@@ -46,14 +48,18 @@ public:
 
     // Copies SourceFile to DestFile, never overwriting: on a collision the copy
     // gets the first free name "base (n).ext" and DestFile receives it.
-    static bool NV_CopyFile(const QString& SourceFile, QString& DestFile);
+    // Names, when given, answers for the target folder instead of the file
+    // system (kept up to date by the copy), so that a run of copies lists
+    // each folder once; the copy itself still never overwrites.
+    static bool NV_CopyFile(const QString& SourceFile, QString& DestFile, FolderNameBook* Names = nullptr);
     static bool NV_DelectFile(const QString& SourceFile, bool IsRecycleBin, bool IsBackup, bool IsBackupExistsRename,
                               bool IsBackupExistsOverWrite);
     static void NV_DeleteBackupFile(const QString& SourceFile, bool IsRmBackupDirEmpty);
     static bool NV_BackupRecover(QString& SourceFile, bool IsExistsRename, bool IsExistsOverWrite,
                                  bool IsDeleteBackupFile, bool IsRmBackupDirEmpty);
     static bool NV_MoveFile(const QString& SourceFile, QString& DestFile, bool IsExistsRename, bool IsExistsOverWrite,
-                            bool IsRecycleBin, bool IsBackup, bool IsBackupExistsRename, bool IsBackupExistsOverWrite);
+                            bool IsRecycleBin, bool IsBackup, bool IsBackupExistsRename, bool IsBackupExistsOverWrite,
+                            FolderNameBook* Names = nullptr);
 
     // The folder part of a path (no trailing separator) and the name part.
     static QString FolderOf(const QString& Path);

@@ -4,6 +4,7 @@
 #include "library/NV_FileList_Obj.h"
 
 #include "common/PathJoin.h"
+#include "library/FolderNameBook.h"
 #include "platform/RecycleBin.h"
 #include "platform/SafeFileCopy.h"
 
@@ -24,12 +25,6 @@ bool systemCopy(const QString& source, const QString& destination, bool overwrit
                               overwrite ? SafeFileCopy::Mode::Overwrite : SafeFileCopy::Mode::FailIfExists);
 }
 
-int countEntries(const QString& folder)
-{
-    return static_cast<int>(
-        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size());
-}
-
 void removeBackupDirIfEmpty(const QString& sourceFile)
 {
     QDir().rmdir(TNV_LibraryLayout::GetBackupDirOfFile(sourceFile));
@@ -48,12 +43,22 @@ QString TNV_FileList_Obj::NameOf(const QString& Path)
     return Path.mid(LastPathSeparator(Path) + 1);
 }
 
-bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile)
+bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile, FolderNameBook* Names)
 {
     if (SourceFile.isEmpty() || DestFile.isEmpty() || !exists(SourceFile))
         return false;
-    if (!exists(DestFile))
-        return systemCopy(SourceFile, DestFile, false);
+    FolderNameBook ownNames; // a single copy lists the folder only on a collision
+    FolderNameBook& names = Names != nullptr ? *Names : ownNames;
+    if (Names != nullptr ? !names.Exists(DestFile) : !exists(DestFile)) {
+        if (systemCopy(SourceFile, DestFile, false)) {
+            if (Names != nullptr)
+                names.Added(DestFile);
+            return true;
+        }
+        if (!exists(DestFile))
+            return false;
+        names.Added(DestFile); // taken by someone else since the listing
+    }
 
     const QString folder = FolderOf(DestFile);
     const QString name = NameOf(DestFile);
@@ -61,19 +66,24 @@ bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile)
     const QString base = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot);
     // The existing DestFile is one of the folder's n entries, so one of n
-    // candidates is free unless the folder changes meanwhile.
-    const int entries = countEntries(folder);
-    for (int i = 1; i <= entries; ++i) {
+    // candidates is free unless the folder changes meanwhile (a name found
+    // taken by someone else since the listing counts as one more entry).
+    // Numbers below the first one worth trying are known to be taken: the
+    // first free number is the same as counting from 1.
+    for (int i = names.FirstNumberToTry(folder, base, extension); i <= names.EntryCount(folder); ++i) {
         const QString candidate = QStringLiteral("%1/%2 (%3)%4").arg(folder, base).arg(i).arg(extension);
-        if (exists(candidate))
+        if (names.Exists(candidate))
             continue;
         if (systemCopy(SourceFile, candidate, false)) {
+            names.Added(candidate);
+            names.NumbersTakenUpTo(folder, base, extension, i);
             DestFile = candidate;
             return true;
         }
-        // Taken by someone else in the meantime: try the next number.
         if (!exists(candidate))
             return false;
+        // Taken by someone else in the meantime: try the next number.
+        names.Added(candidate);
     }
     return false;
 }
@@ -122,7 +132,7 @@ bool TNV_FileList_Obj::NV_BackupRecover(QString& SourceFile, bool IsExistsRename
 
 bool TNV_FileList_Obj::NV_MoveFile(const QString& SourceFile, QString& DestFile, bool IsExistsRename,
                                    bool IsExistsOverWrite, bool IsRecycleBin, bool IsBackup, bool IsBackupExistsRename,
-                                   bool IsBackupExistsOverWrite)
+                                   bool IsBackupExistsOverWrite, FolderNameBook* Names)
 {
     if (!exists(SourceFile))
         return false;
@@ -130,9 +140,13 @@ bool TNV_FileList_Obj::NV_MoveFile(const QString& SourceFile, QString& DestFile,
     if (!IsExistsRename && QFileInfo(SourceFile).absoluteFilePath() == QFileInfo(DestFile).absoluteFilePath())
         return false;
     const bool copied =
-        IsExistsRename ? NV_CopyFile(SourceFile, DestFile) : systemCopy(SourceFile, DestFile, IsExistsOverWrite);
+        IsExistsRename ? NV_CopyFile(SourceFile, DestFile, Names) : systemCopy(SourceFile, DestFile, IsExistsOverWrite);
     if (!copied || !exists(DestFile))
         return false;
     // A failed delete leaves the package in both places.
-    return NV_DelectFile(SourceFile, IsRecycleBin, IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite);
+    const bool deleted =
+        NV_DelectFile(SourceFile, IsRecycleBin, IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite);
+    if (deleted && Names != nullptr)
+        Names->Removed(SourceFile);
+    return deleted;
 }

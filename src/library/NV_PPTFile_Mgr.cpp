@@ -39,6 +39,8 @@ void TNV_PPTFile_Mgr::Empty()
 {
     FFileList.clear();
     FDirList.clear();
+    FThumbnailTickets.clear();
+    FThumbnailSpool.reset();
 }
 
 bool TNV_PPTFile_Mgr::IsWritable(const QString& FileName)

@@ -7,6 +7,7 @@
 #include "common/IntegerList.h"
 #include "common/NV_LibraryLayout.h"
 #include "library/NV_FileList_Obj.h"
+#include "library/ThumbnailSpool.h"
 
 #include <QStringList>
 #include <atomic>
@@ -38,6 +39,12 @@ public:
     bool FileDecode();
     bool FileCopyToPath();
     bool FileListCopyToDB();
+    // The rows the last FileListCopyToDB (or rescan) handed to the index; they
+    // are released batch by batch, so the current row list no longer holds them.
+    int ImportRowCount() const { return FImportRowCount; }
+    // How many rows FileListCopyToDB stores (and holds thumbnails of) at once.
+    int StoreBatchRows() const { return FStoreBatchRows; }
+    void SetStoreBatchRows(int Value) { FStoreBatchRows = Value; }
 
     // Writing a classification of the rows named by SelectList.
     bool BackupDB(const TIntegerList* SelectList);
@@ -79,4 +86,9 @@ private:
     std::atomic<bool> FWritePPTFileStop{false};
     std::atomic<bool> FDeletePPTFileStop{false};
     std::unique_ptr<TNV_Backup_FileInfoAndDB> FBackup_PPTInfo_DBValue;
+    // The decoded thumbnails of FFileList (same positions) until they are stored.
+    std::unique_ptr<ThumbnailSpool> FThumbnailSpool;
+    std::vector<ThumbnailSpool::Ticket> FThumbnailTickets;
+    int FImportRowCount = 0;
+    int FStoreBatchRows = 256; // as many as the index commits at once
 };

@@ -4,6 +4,7 @@
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/FolderNameBook.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
 #include "package/NV_FileInfo_PPTX.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -79,12 +81,22 @@ bool TNV_PPTFile_Mgr::FileDecode()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()));
-        for (const auto& obj : FFileList) {
+        FThumbnailSpool = std::make_unique<ThumbnailSpool>(GetRegMyClipDir(true));
+        FThumbnailTickets.assign(FFileList.size(), {});
+        for (size_t i = 0; i < FFileList.size(); ++i) {
+            const auto& obj = FFileList[i];
             FSlidoraInfoDecode->Empty();
             FSlidoraInfoDecode->SetPPTFileName(obj->FileName());
             FSlidoraInfoDecode->PPTInfoFile_Decode();
             obj->SetLevel1Index(FSlidoraInfoDecode->Level1Index());
             FSlidoraInfoDecode->CopyToDBFieldValue(*obj->FieldValueTag());
+            // Held for every package until the rows are stored, thumbnails
+            // would make the run's memory grow with its packages: they wait
+            // in the spool (or, if it cannot take them, in the row).
+            QByteArray& thumbnail = obj->FieldValueTag()->ThumbImage;
+            FThumbnailTickets[i] = FThumbnailSpool->Put(thumbnail);
+            if (FThumbnailTickets[i].IsValid())
+                thumbnail = QByteArray();
             obj->SetNeedCopyPathOfLevel1();
             task.Step();
         }
@@ -99,12 +111,13 @@ bool TNV_PPTFile_Mgr::FileCopyToPath()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()));
+        FolderNameBook names; // each target folder listed once for the whole run
         for (const auto& obj : FFileList) {
             if (FCopyToPathStop) {
                 task.Step();
                 break;
             }
-            const bool placed = obj->CopyToPath();
+            const bool placed = obj->CopyToPath(&names);
             TNV_DB_FieldValue_Tag& row = *obj->FieldValueTag();
             if (placed && IsClipBinDir(TNV_FileList_Obj::FolderOf(obj->FileName()))) {
                 row.FileName = obj->FileName();
@@ -139,10 +152,21 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
 {
     return GuardedCall(false, [this] {
         FDBMgr->ClearDBValue();
+        FImportRowCount = 0;
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()) + 1);
-        for (const auto& obj : FFileList) {
+        const int batchRows = std::max(1, FStoreBatchRows);
+        // Rows are stored and released a batch at a time, so that the
+        // run holds at most one batch of thumbnails whatever its size.
+        const auto storeBatch = [this] {
+            const bool stored = FDBMgr->AddDB_PPTInfo();
+            FImportRowCount += FDBMgr->Count();
+            FDBMgr->ClearDBValue();
+            return stored;
+        };
+        for (size_t i = 0; i < FFileList.size(); ++i) {
+            const auto& obj = FFileList[i];
             TNV_DB_FieldValue_Tag* row = FDBMgr->AddItem();
             row->Assign(obj->FieldValueTag());
             const QDateTime now = QDateTime::currentDateTime();
@@ -152,9 +176,16 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             row->IsDelected = false;
             row->IsFileExists = true;
             row->IsError = false;
+            if (FThumbnailSpool && i < FThumbnailTickets.size() && FThumbnailTickets[i].IsValid())
+                row->ThumbImage = FThumbnailSpool->Get(FThumbnailTickets[i]);
             task.Step();
+            if (FDBMgr->Count() >= batchRows && !storeBatch())
+                return false;
         }
-        const bool stored = FDBMgr->AddDB_PPTInfo();
+        const bool stored = storeBatch();
+        // Every picture is in the index now: give the spool's room back.
+        FThumbnailTickets.clear();
+        FThumbnailSpool.reset();
         task.Step();
         return stored;
     });

@@ -13,6 +13,12 @@ TNV_ProgressMgr_Item* find(const TNV_Progress_Item_Tag& tag)
     return NVWin7TaskBarProgressMgr->Items(NVWin7TaskBarProgressMgr->IndexOf(tag.Guid));
 }
 
+void remove(const TNV_Progress_Item_Tag& tag)
+{
+    if (NVWin7TaskBarProgressMgr != nullptr && !tag.Guid.isNull())
+        NVWin7TaskBarProgressMgr->DeleteTask(tag.Guid);
+}
+
 } // namespace
 
 ScopedProgressTask::ScopedProgressTask(int steps)
@@ -31,13 +37,17 @@ ScopedProgressTask::ScopedProgressTask(int steps)
 
 ScopedProgressTask::~ScopedProgressTask()
 {
-    if (NVWin7TaskBarProgressMgr != nullptr && !FTag.Guid.isNull())
-        NVWin7TaskBarProgressMgr->DeleteTask(FTag.Guid);
+    remove(FBackTag);
+    remove(FTag);
 }
 
 void ScopedProgressTask::Step()
 {
-    if (TNV_ProgressMgr_Item* task = find(FTag)) {
+    if (NVWin7TaskBarProgressMgr == nullptr || FTag.Guid.isNull())
+        return;
+    // The step ends whatever ran inside it: a sub-task still on the stack
+    // would add its full length on top of the finished step.
+    if (TNV_ProgressMgr_Item* task = NVWin7TaskBarProgressMgr->DeleteTasksInside(FTag.Guid)) {
         task->GoStep();
         NVWin7TaskBarProgressMgr->Refresh();
     }

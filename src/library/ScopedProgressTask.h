@@ -16,7 +16,8 @@ public:
     void Step();
 
     // Replaces the whole stack by a task counting `done` units back to zero
-    // (a stopped operation undoing its work); BackStep walks it down.
+    // (a stopped operation undoing its work); BackStep walks it down. The
+    // go-back task ends with this level, like its own task.
     void StartGoingBack(int done);
     void BackStep();
 

@@ -43,13 +43,16 @@ void TNV_Win7TaskBar_ProgressMgr::NoProgress()
 
 void TNV_Win7TaskBar_ProgressMgr::Refresh()
 {
-    const TNV_ProgressMgr_Item* outer = Items(0);
-    if (outer == nullptr)
+    // One consistent reading of the stack, whichever thread asks.
+    const TNV_ProgressFigures figures = Figures();
+    if (figures.count == 0)
         return;
     ProgressSnapshot snapshot;
-    const float completed = (Pos() - static_cast<float>(outer->Min())) * 100.0f;
+    const float completed = (figures.pos - static_cast<float>(figures.outerMin)) * 100.0f;
     snapshot.completed = completed > 0.0f ? static_cast<std::uint64_t>(std::trunc(completed)) : 0;
-    snapshot.total = outer->LenMaxMin() > 0 ? static_cast<std::uint64_t>(outer->LenMaxMin()) * 100 : 0;
+    snapshot.total = figures.outerLength > 0 ? static_cast<std::uint64_t>(figures.outerLength) * 100 : 0;
+    snapshot.innerDone = figures.innerDone;
+    snapshot.innerTotal = figures.innerLength;
     snapshot.state = FState;
     snapshot.hasTasks = true;
     if (!FIsError)

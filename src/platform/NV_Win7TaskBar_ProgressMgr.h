@@ -38,6 +38,8 @@ struct ProgressSnapshot
 {
     std::uint64_t completed = 0; // hundredths of an outermost step
     std::uint64_t total = 0;
+    std::int64_t innerDone = 0; // the innermost task: steps done, of its length
+    std::int64_t innerTotal = 0;
     TNV_Win7TaskBar_ProgressBarStateSet state = 0;
     bool hasTasks = false;
 };

@@ -16,8 +16,28 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
+
+// The file system's immutable mark (chattr +i); false where it cannot be set.
+bool setImmutable(const QString& file, bool on)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
 const QString Theme = QString::fromUtf8("ZTMB-主题模板");  // category 0
 const QString Logic = QString::fromUtf8("LJTS-逻辑图示");  // 1
 const QString Charts = QString::fromUtf8("SJTB-数据图表"); // 2
@@ -312,6 +332,64 @@ TEST_F(CliViewTest, RemoveSendsToTrashAndDropsFromViews)
     EXPECT_EQ(packagesIn(trashFiles()), (QStringList{"b.pptx", "c.pptx"}));
     EXPECT_EQ(listNames({"--in", "0"}), QStringList{"a.pptx"});
     EXPECT_FALSE(QFileInfo::exists(libraryDir(0) + "/Backup")) << "the run's backups are gone";
+}
+
+// ---- packages left alone are named with their reason ----
+
+TEST_F(CliViewTest, EachPackageLeftAloneIsNamedWithItsReason)
+{
+    const QString a = libraryDir(0) + "/a.pptx";
+    const QString b = libraryDir(0) + "/b.pptx";
+    const QString c = libraryDir(0) + "/c.pptx";
+    // No write bit at all: read-only even for root.
+    ASSERT_TRUE(QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    tmp.write("lock", "office");
+    ASSERT_TRUE(QFile::copy(tmp.file("lock"), libraryDir(0) + "/~$b.pptx")); // open in an office program
+
+    const CliResult written = run({"classify", "--set-stars", "2", a, b, c});
+    EXPECT_EQ(written.status, 1);
+    EXPECT_TRUE(written.out.contains(QString::fromUtf8("成功 1 个，失败 2 个"))) << written.out.toStdString();
+    EXPECT_TRUE(written.err.contains(a + ": not written: read-only")) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains(b + ": not written: in use")) << written.err.toStdString();
+    EXPECT_FALSE(written.err.contains(c)) << "a package written is not named";
+
+    const CliResult moved = run({"classify", "--set-category", "SJTB", a});
+    EXPECT_EQ(moved.status, 1);
+    EXPECT_TRUE(moved.err.contains(a + ": not written: read-only")) << moved.err.toStdString();
+
+    // Where nothing can be created, even by root.
+    const CliResult exported = run({"export", "/proc", a, c});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains(a + ": not exported: nothing can be created in folder /proc"))
+        << exported.err.toStdString();
+    EXPECT_TRUE(exported.err.contains(c + ": not exported:")) << exported.err.toStdString();
+
+    // A package nothing may rename or delete (even root), where the file system allows the mark.
+    if (!setImmutable(c, true))
+        GTEST_SKIP() << "cannot mark a file immutable here";
+    const CliResult removed = run({"remove", c});
+    setImmutable(c, false);
+    EXPECT_EQ(removed.status, 1);
+    EXPECT_TRUE(removed.err.contains(c + ": not removed: could not be moved to the trash"))
+        << removed.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(c));
+}
+
+TEST_F(CliFixture, AnImportNamesThePackagesItCouldNotPlace)
+{
+    const QString chart = makePackage("drop/chart.pptx", QString::fromUtf8("SJTB-数据图表"));
+    makePackage("drop/theme.pptx", QString::fromUtf8("ZTMB-主题模板"));
+    ASSERT_EQ(run({"count"}).status, 0); // makes the library folders
+    // The charts folder cannot be made: a file holds its name.
+    ASSERT_TRUE(QDir(libraryDir(2)).removeRecursively());
+    tmp.write("blocker", "x");
+    ASSERT_TRUE(QFile::copy(tmp.file("blocker"), libraryDir(2)));
+
+    const CliResult result = run({"import", tmp.file("in/drop")});
+    EXPECT_TRUE(result.err.contains(chart + ": not placed in the library: folder " + libraryDir(2) + " does not exist"))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains("theme.pptx")) << result.err.toStdString();
+    EXPECT_EQ(packagesIn(libraryDir(0)), QStringList{"theme.pptx"});
 }
 
 // ---- rescan ----

@@ -4,8 +4,10 @@
 // a package is recognised wherever it ends up.
 #include "support/PackageBuilder.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -26,6 +28,23 @@ const Classification C_Classifications[] = {
     {"", "", ""},
 };
 const char* const C_Stars[] = {"一级", "二级", "三级", "四级", "五级"};
+
+// A thumbnail as busy as a real slide's (about 30 KB of JPEG at PowerPoint's
+// 256 x 192), so that what an import holds per package shows at scale.
+QByteArray busyThumbnail(QRandomGenerator& generator)
+{
+    QImage image(256, 192, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x * 3 + y) & 0xff, static_cast<int>(generator.bounded(256)), (y * 5) & 0xff);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 75);
+    return bytes;
+}
 
 QByteArray randomBytes(QRandomGenerator& generator, qsizetype size)
 {
@@ -62,7 +81,8 @@ int main(int argc, char* argv[])
             PackageBuilder::Minimal()
                 .AddCoreProperties({QString::fromUtf8(kind.subject), keywords, QString::fromUtf8(kind.category),
                                     QStringLiteral("generated;%1").arg(id), QStringLiteral("bench")})
-                .AddThumbnail(96, 72, QColor::fromHsv(i * 37 % 360, 200, 200))
+                .AddEntry(QStringLiteral("docProps/thumbnail.jpeg"), busyThumbnail(generator),
+                          PackageBuilder::Compression::Stored)
                 .AddEntry(QStringLiteral("ppt/slidora-id.txt"), id.toUtf8())
                 .AddEntry(QStringLiteral("ppt/media/image1.bin"), randomBytes(generator, size),
                           PackageBuilder::Compression::Stored)

@@ -106,3 +106,20 @@ TEST(ProgressMgr, GoBackStartsFromTheCurrentFraction)
     addTask(tiny, 2000000000, 1);
     EXPECT_GT(tiny.MakeGoBack(0, 1000)->Max(), 0) << "a tiny fraction clamps instead of wrapping";
 }
+
+TEST(ProgressMgr, DeletingTheTasksInsideOneKeepsItAndThoseAroundIt)
+{
+    TNV_ProgressMgr mgr;
+    TNV_ProgressMgr_Item* outer = addTask(mgr, 1, 0);
+    TNV_ProgressMgr_Item* walk = addTask(mgr, 1, 0);
+    addTask(mgr, 10, 10); // a finished sub-task still on the stack
+    addTask(mgr, 3, 1);
+    EXPECT_EQ(mgr.DeleteTasksInside(walk->Guid()), walk);
+    ASSERT_EQ(mgr.Count(), 2);
+    EXPECT_EQ(mgr.Items(0), outer);
+    walk->GoStep();
+    EXPECT_FLOAT_EQ(mgr.PosOfN(), 1.0f) << "the step counts once, not once more for its sub-task";
+
+    EXPECT_EQ(mgr.DeleteTasksInside(QUuid::createUuid()), nullptr);
+    EXPECT_EQ(mgr.Count(), 2) << "an unknown task removes nothing";
+}

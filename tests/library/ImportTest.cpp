@@ -37,7 +37,7 @@ TEST_F(LibraryFixture, ImportFilesPackagesByCategoryAndSkipsWhatIsNoPackage)
     EXPECT_EQ(packagesIn(level1Dir(2)), QStringList{"c.PPSX"});
     EXPECT_EQ(packagesIn(level1Dir(5)), (QStringList{"broken.pptx", "d.potx", "e.pptx"}));
     EXPECT_TRUE(QFileInfo::exists(tmp.file("drop/a.pptx"))) << "an import copies, it never moves the source";
-    EXPECT_EQ(mgr->DBMgr()->Count(), 5) << "rows of this import";
+    EXPECT_EQ(mgr->ImportRowCount(), 5) << "rows of this import";
 
     ASSERT_EQ(listFolder(0), 1) << "the hand-placed a.pptx was not imported";
     const TNV_DB_FieldValue_Tag* row = rowOf(level1Dir(0) + "/a (1).pptx");

@@ -5,11 +5,24 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr unsigned C_NullableBit = 1;
 constexpr unsigned C_BlobSegment = 32 * 1024;
+// The engine's number of UTF8 and the most bytes one of its characters takes.
+constexpr unsigned C_CharSetUtf8 = 4;
+constexpr unsigned C_Utf8MaxBytes = 4;
+
+// Characters of UTF-8 text: every byte that does not continue a sequence starts one.
+unsigned Utf8Characters(const QByteArray& bytes)
+{
+    unsigned count = 0;
+    for (const char byte : bytes)
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
 
 template <class T>
 T ReadAt(const unsigned char* at)
@@ -39,6 +52,7 @@ TFbMessage::TFbMessage(Firebird::IMessageMetadata* metadata) : FMetadata(metadat
             TField& field = FFields[index];
             field.Type = FMetadata->getType(&status, index) & ~C_NullableBit;
             field.Length = FMetadata->getLength(&status, index);
+            field.CharSet = FMetadata->getCharSet(&status, index);
             field.Offset = FMetadata->getOffset(&status, index);
             field.NullOffset = FMetadata->getNullOffset(&status, index);
             field.Name = QString::fromUtf8(FMetadata->getField(&status, index));
@@ -75,6 +89,25 @@ void TFbMessage::Bind(const QVariantList& values, Firebird::IAttachment* attachm
         throw EFbError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(FCount));
     for (unsigned index = 0; index < FCount; ++index)
         BindOne(FFields[index], values[index], attachment, transaction);
+}
+
+int TFbMessage::FirstTooLong(const QVariantList& values) const
+{
+    const auto count = std::min<qsizetype>(values.size(), FCount);
+    for (qsizetype index = 0; index < count; ++index) {
+        const TField& field = FFields[static_cast<size_t>(index)];
+        const QVariant& value = values[index];
+        if ((field.Type != SQL_VARYING && field.Type != SQL_TEXT) || !value.isValid())
+            continue;
+        const QByteArray bytes = value.toString().toUtf8();
+        // A UTF8 column of n characters is described as 4n bytes, but the
+        // engine refuses n + 1 characters even when they are plain ASCII.
+        const bool fits = static_cast<unsigned>(bytes.size()) <= field.Length &&
+                          (field.CharSet != C_CharSetUtf8 || Utf8Characters(bytes) <= field.Length / C_Utf8MaxBytes);
+        if (!fits)
+            return static_cast<int>(index);
+    }
+    return -1;
 }
 
 void TFbMessage::BindOne(const TField& field, const QVariant& value, Firebird::IAttachment* attachment,

@@ -30,6 +30,9 @@ public:
     // integers any integral QVariant, date-times QDateTime (local wall time),
     // blobs QByteArray, which are created in the given transaction first.
     void Bind(const QVariantList& values, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction);
+    // The position of the first text value that its parameter cannot hold
+    // (counted in characters, as the engine counts them), or -1 when all fit.
+    int FirstTooLong(const QVariantList& values) const;
 
     bool IsNull(unsigned index) const;
     QString String(unsigned index) const;
@@ -49,6 +52,7 @@ private:
     {
         unsigned Type = 0;
         unsigned Length = 0;
+        unsigned CharSet = 0;
         unsigned Offset = 0;
         unsigned NullOffset = 0;
         QString Name;

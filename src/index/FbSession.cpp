@@ -22,6 +22,13 @@ std::unique_ptr<TFbSession> TFbSession::Create(const TNV_DB_ConnectParams& param
 
 std::unique_ptr<TFbSession> TFbSession::Open(const TNV_DB_ConnectParams& params, bool create)
 {
+    // The engine takes the text before any ":" for a server's name, even in
+    // "/home/u/clips 10:30/index.fdb", and then refuses the file as remote.
+    // Say so plainly rather than report an unavailable database.
+    if (params.IsLocalFile() && params.Database.indexOf(u':', 2) >= 0)
+        throw EFbError(QStringLiteral("the embedded database engine cannot open a file whose path holds a \":\" (%1); "
+                                      "choose a folder without one")
+                           .arg(params.Database));
     return TFbClient::Guard([&] {
         TFbStatus status;
         Firebird::IXpbBuilder* dpb = TFbClient::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);

@@ -20,6 +20,8 @@ public:
     TFbStatement(const TFbStatement&) = delete;
     TFbStatement& operator=(const TFbStatement&) = delete;
 
+    // The position of the first text value too long for its parameter, -1 when all fit.
+    int FirstTooLong(const QVariantList& values) const { return FInput->FirstTooLong(values); }
     // Runs a statement without a result set (or a procedure call with outputs ignored).
     void Execute(TFbTransaction& transaction, const QVariantList& values);
     // Opens the result set; the statement must outlive the cursor.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
 #include <optional>
 #include <string_view>
@@ -147,6 +148,8 @@ std::int32_t TNV_DB_ClipCounter::Count(TdbfrmDataModule& Module, const QList<TNV
         try {
             rows = ReadRows(Module, Cancelled);
         } catch (const EFbError&) {
+            if (IsRaise.load())
+                throw;
             return 0;
         }
         listings = prefetch.get();
@@ -192,7 +195,9 @@ std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(Td
     const auto readers = static_cast<unsigned>(
         std::clamp<qint64>(pieces, 1, std::clamp(std::thread::hardware_concurrency(), 1u, C_MaxReaders)));
     std::vector<TRows> parts(readers);
-    std::vector<std::optional<EFbError>> errors(readers);
+    // Whatever a reader throws is carried to this thread and thrown here once
+    // all of them are joined; an exception leaving a thread would end the process.
+    std::vector<std::exception_ptr> errors(readers);
     std::atomic<qint64> next = 0;
     std::atomic<bool> stop = false;
     const TCancelled stopped = [&] { return stop.load() || Cancelled(); };
@@ -212,13 +217,18 @@ std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(Td
                     break;
             }
             transaction->Commit();
-        } catch (const EFbError& error) {
+        } catch (...) {
+            errors[reader] = std::current_exception();
             if (lease)
                 lease.Discard();
-            errors[reader] = error;
         }
-        if (errors[reader] || Cancelled())
+        try {
+            if (errors[reader] || Cancelled())
+                stop = true;
+        } catch (...) {
+            errors[reader] = std::current_exception();
             stop = true;
+        }
     };
     std::vector<std::thread> helpers;
     for (unsigned reader = 1; reader < readers; ++reader)
@@ -226,9 +236,9 @@ std::shared_ptr<const TNV_DB_ClipCounter::TRows> TNV_DB_ClipCounter::ReadRows(Td
     read(0);
     for (std::thread& helper : helpers)
         helper.join();
-    for (const std::optional<EFbError>& error : errors)
+    for (const std::exception_ptr& error : errors)
         if (error)
-            throw *error;
+            std::rethrow_exception(error);
     if (Cancelled())
         return nullptr;
 

@@ -5,7 +5,9 @@
 
 struct TNV_DB_ConnectParams
 {
-    // A local file path (embedded engine) or "host:path" / "host/port:path" for a server.
+    // A local file path (embedded engine) or "host:path" / "host/port:path" for a
+    // server. A path starting with "/" or a drive letter (C:\ or C:/) is always
+    // local, even when it holds a ":"; any other text with a ":" names a server.
     QString Database;
     QString UserName;
     QString Password;

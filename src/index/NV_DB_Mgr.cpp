@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <thread>
 
@@ -204,10 +205,20 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
     std::condition_variable done;
     bool finished = false;
     std::int32_t result = 0;
+    std::exception_ptr error;
     std::thread helper([&] {
-        const std::int32_t count = CountClips(pairs, mark);
+        // What the count throws (only in debug mode) belongs to this thread's
+        // caller: an exception leaving the helper would end the process.
+        std::int32_t count = 0;
+        std::exception_ptr thrown;
+        try {
+            count = CountClips(pairs, mark);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         std::lock_guard guard(lock);
         result = count;
+        error = thrown;
         finished = true;
         done.notify_one();
     });
@@ -218,6 +229,8 @@ std::int32_t TNV_DB_Mgr::QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* 
             break;
     }
     helper.join();
+    if (error)
+        std::rethrow_exception(error);
     // A mark replaced while the count ran cancels it, even if the helper finished first.
     return MarkIs(mark) ? result : -1;
 }
@@ -236,7 +249,7 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
     }
 }
 
-bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows)
+TNV_DB_WriteReport TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows)
 {
     EndListingContinuation();
     TdbfrmDataModule* module = DataModule();
@@ -246,6 +259,7 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
     TNV_DB_SessionLease lease = module->Lease();
     if (!lease)
         throw EFbError(module->LastErrorDetail());
+    TNV_DB_WriteReport report;
     try {
         auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
         auto statement = lease->Statement(*transaction, QString::fromLatin1(C_AddDataCall));
@@ -253,8 +267,16 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
         QVariantList values;
         for (const TNV_DB_FieldValue_Tag* row : Rows) {
             // Rows whose file is gone bind nothing and are skipped.
-            if (!row || !row->CopyToDataSetParam(values))
+            if (!row || !row->CopyToDataSetParam(values)) {
+                ++report.Gone;
                 continue;
+            }
+            // One package with an overlong name or category must not cost the
+            // rest of an import its rows: it is left out and named instead.
+            if (statement->FirstTooLong(values) >= 0) {
+                report.TooLong << (row->NewFileName.isEmpty() ? row->FileName : row->NewFileName);
+                continue;
+            }
             try {
                 statement->Execute(*transaction, values);
             } catch (const EFbError&) {
@@ -262,6 +284,7 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
                 transaction->Commit();
                 throw;
             }
+            ++report.Written;
             if (++pending == C_RowsPerCommit) {
                 transaction->CommitRetaining();
                 pending = 0;
@@ -269,7 +292,7 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
         }
         transaction->Commit();
         EndListingContinuation();
-        return true;
+        return report;
     } catch (const EFbError&) {
         lease.Discard();
         throw;
@@ -278,6 +301,13 @@ bool TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows
 
 bool TNV_DB_Mgr::AddDB_PPTInfo()
 {
+    TNV_DB_WriteReport report;
+    return AddDB_PPTInfo(report);
+}
+
+bool TNV_DB_Mgr::AddDB_PPTInfo(TNV_DB_WriteReport& Report)
+{
+    Report = TNV_DB_WriteReport();
     std::vector<const TNV_DB_FieldValue_Tag*> rows;
     {
         std::lock_guard lock(FValueLock);
@@ -287,7 +317,8 @@ bool TNV_DB_Mgr::AddDB_PPTInfo()
             rows.push_back(row.get());
     }
     try {
-        return WriteRows(rows);
+        Report = WriteRows(rows);
+        return true;
     } catch (const EFbError& error) {
         throw ENV_DB_Error(error.what());
     }
@@ -296,7 +327,7 @@ bool TNV_DB_Mgr::AddDB_PPTInfo()
 bool TNV_DB_Mgr::AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue)
 {
     try {
-        return WriteRows({FieldValue});
+        return WriteRows({FieldValue}).TooLong.isEmpty();
     } catch (const std::exception&) {
         if (IsRaise.load())
             throw;

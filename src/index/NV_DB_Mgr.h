@@ -3,27 +3,33 @@
 #pragma once
 
 #include "index/NV_DB_ClipCounter.h"
+#include "index/NV_DB_Error.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 class TdbfrmDataModule;
 class TNV_DB_ListingCursor;
 
-// Raised by the batch AddDB_PPTInfo(), which passes its errors on to the caller.
-class ENV_DB_Error : public std::runtime_error
+// What a batch write did with its rows.
+struct TNV_DB_WriteReport
 {
-public:
-    using std::runtime_error::runtime_error;
+    int Written = 0;
+    // Rows whose file is gone: there is nothing to index.
+    int Gone = 0;
+    // The packages (their new names where they moved) whose rows hold a value
+    // longer than the index keeps, such as a path over 500 characters. They
+    // are left out and the batch goes on; the packages themselves are untouched.
+    QStringList TooLong;
 };
 
 class TNV_DB_Mgr
@@ -54,7 +60,11 @@ public:
     std::int32_t QueryDB_PPTClipCount(const QList<TNV_Level_Code_Text>* FilterCodeTexts);
 
     // Writes every row of DBValue; throws ENV_DB_Error when a row fails to write.
+    // Rows that cannot be stored as they are (see TNV_DB_WriteReport) are
+    // skipped and reported; true once every row was dealt with.
     bool AddDB_PPTInfo();
+    bool AddDB_PPTInfo(TNV_DB_WriteReport& Report);
+    // False when the row was not stored, also when a value is too long for it.
     bool AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue);
     // nCmdMode 0 marks sFileName deleted, 1 brings marked rows back, 2 removes them for good.
     bool Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName);
@@ -67,7 +77,7 @@ private:
     void AppendRow(std::unique_ptr<TNV_DB_FieldValue_Tag> Row);
     // Any call other than a continued listing makes the next listing page re-run its query.
     void EndListingContinuation() { FCallGeneration.fetch_add(1); }
-    bool WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows);
+    TNV_DB_WriteReport WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows);
 
     TdbfrmDataModule* FDataModule;
 

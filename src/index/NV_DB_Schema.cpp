@@ -288,7 +288,7 @@ int StoredVersion(TFbSession& session)
 }
 } // namespace
 
-void TNV_DB_Schema::Create(TFbSession& session)
+void TNV_DB_Schema::Create(TFbSession& session, const std::function<void()>& BeforeVersion)
 {
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateTable));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateThumbTable));
@@ -301,6 +301,8 @@ void TNV_DB_Schema::Create(TFbSession& session)
     RunInOwnTransaction(session, AddDataProcedure());
     RunInOwnTransaction(session, QString::fromLatin1(C_DeleteFlagProcedure));
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateVersionTable));
+    if (BeforeVersion)
+        BeforeVersion();
     RunInOwnTransaction(session,
                         QStringLiteral("INSERT INTO SLIDORA_SCHEMA (n_version) VALUES (%1)").arg(C_SchemaVersion));
 }

@@ -2,6 +2,8 @@
 // version by which a later program migrates an older file.
 #pragma once
 
+#include <functional>
+
 class TFbSession;
 
 class TNV_DB_Schema
@@ -9,8 +11,9 @@ class TNV_DB_Schema
 public:
     static constexpr int C_SchemaVersion = 2;
 
-    // Creates every object of the current version in a new, empty database.
-    static void Create(TFbSession& session);
+    // Creates every object of the current version in a new, empty database;
+    // BeforeVersion, when given, runs just before the version is recorded.
+    static void Create(TFbSession& session, const std::function<void()>& BeforeVersion = {});
     // Brings an existing database up to the current version; throws EFbError
     // for a file that is not an index or was made by a newer program.
     static void Upgrade(TFbSession& session);

@@ -2,13 +2,14 @@
 #include "index/dbfrmDataModule.h"
 
 #include "common/AppSettings.h"
+#include "common/DebugMode.h"
 #include "common/ProgramFolder.h"
 #include "index/FbClient.h"
 #include "index/FbSession.h"
+#include "index/NV_DB_Error.h"
+#include "index/NV_DB_FileCreator.h"
 #include "index/NV_DB_Schema.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 const char16_t* const C_DB_LoadFailedText = u"抱歉！数据库加载失败，请点击软件界面左侧的【？】问号图标查看简单的解决方"
@@ -66,26 +67,16 @@ bool TdbfrmDataModule::ConnDB()
     TNV_DB_ConnectParams params = FUseProgramSettings ? ProgramConnectParams() : ConnectParams();
     std::unique_ptr<TFbSession> session;
     try {
-        if (params.IsLocalFile() && !QFileInfo::exists(params.Database)) {
-            const QString folder = QFileInfo(params.Database).absolutePath();
-            if (!QDir().mkpath(folder))
-                throw EFbError(QStringLiteral("cannot create the folder %1").arg(folder));
-            session = TFbSession::Create(params);
-            try {
-                TNV_DB_Schema::Create(*session);
-            } catch (const EFbError&) {
-                // A file without its full schema would be taken for an index next time.
-                session.reset();
-                QFile::remove(params.Database);
-                throw;
-            }
-        } else {
-            session = TFbSession::Attach(params);
-            TNV_DB_Schema::Upgrade(*session);
-        }
-    } catch (const EFbError& error) {
+        if (params.IsLocalFile() && !QFileInfo::exists(params.Database))
+            TNV_DB_FileCreator::Create(params);
+        session = TFbSession::Attach(params);
+        TNV_DB_Schema::Upgrade(*session);
+    } catch (const std::exception& error) {
         session.reset();
-        SetError(error.Message());
+        SetError(QString::fromUtf8(error.what()));
+        // The caller shows the user's message; in debug mode it also gets the error itself.
+        if (IsRaise.load())
+            throw ENV_DB_Error(LastError().toStdString());
         return false;
     }
     std::lock_guard lock(FLock);

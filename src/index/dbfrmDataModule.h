@@ -44,7 +44,9 @@ public:
     TdbfrmDataModule& operator=(const TdbfrmDataModule&) = delete;
 
     // Closes any connection, then opens the database (creating a missing local
-    // file with its schema). False with LastError() set when that fails.
+    // file with its schema). False with LastError() set when that fails; in
+    // debug mode (IsRaise) it throws ENV_DB_Error with that text instead, and
+    // so does the constructor that connects.
     bool ConnDB();
     bool UnConnDB();
     bool Connected() const;

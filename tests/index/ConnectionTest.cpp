@@ -5,13 +5,67 @@
 
 #include "common/AppSettings.h"
 #include "common/ProgramFolder.h"
+#include "index/FbClient.h"
+#include "index/FbSession.h"
+#include "index/NV_DB_FileCreator.h"
 #include "index/dbfrmDataModule.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+// Set in a child copy of this program, which then builds the index file named
+// by it and is killed at the moment the schema is made but not yet recorded.
+constexpr const char* C_KillCreationVariable = "SLIDORA_TEST_KILL_CREATING_INDEX";
+
+TNV_DB_ConnectParams LocalParams(const QString& file)
+{
+    TNV_DB_ConnectParams params;
+    params.Database = file;
+    params.UserName = QString::fromLatin1(C_DB_UserName);
+    params.Password = QString::fromLatin1(C_DB_Password);
+    return params;
+}
+
+class KilledCreation : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const QString file = qEnvironmentVariable(C_KillCreationVariable);
+        if (file.isEmpty())
+            return;
+        TNV_DB_FileCreator::Create(LocalParams(file), [] { std::raise(SIGKILL); });
+        std::_Exit(EXIT_FAILURE); // the kill did not come
+    }
+};
+
+[[maybe_unused]] testing::Environment* const C_KilledCreation = testing::AddGlobalTestEnvironment(new KilledCreation);
+
+// The index can still take a row and list it.
+void ExpectWorkingIndex(TdbfrmDataModule& module, const TempDir& temp)
+{
+    TNV_DB_Mgr mgr(&module);
+    TNV_DB_FieldValue_Tag row;
+    row.FileName = temp.write(QStringLiteral("a.pptx"), "PK");
+    row.SetPathOfFileName();
+    EXPECT_TRUE(mgr.AddDB_PPTInfo(&row));
+    TNV_DB_FieldValue_Tag filter;
+    filter.IsFilterFileExists = false;
+    bool isOver = false;
+    EXPECT_TRUE(mgr.QueryDB_PPTInfo_Level(&filter, 0, 0, isOver));
+    ASSERT_EQ(mgr.Count(), 1);
+    EXPECT_EQ(mgr.Items(0)->FileName, row.FileName);
+}
+} // namespace
 
 TEST(DataModule, FreshStartCreatesTheDefaultFileWithItsSchema)
 {
@@ -105,4 +159,50 @@ TEST_F(IndexDbTest, ReconnectingKeepsTheRows)
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("keep.pptx"))));
     EXPECT_TRUE(Module->ConnDB());
     EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("keep.pptx")});
+}
+
+TEST(DataModule, ALocalPathHoldingAColonIsNeverSentToAServer)
+{
+    // "/tmp/.../clips 10" is not a host: the path is a local file, which the
+    // embedded engine cannot open, and the reason says so.
+    TempDir temp;
+    const QString file = temp.file(QStringLiteral("clips 10:30/db/index.fdb"));
+    TdbfrmDataModule module(LocalParams(file));
+    EXPECT_FALSE(module.Connected());
+    EXPECT_TRUE(module.LastErrorDetail().contains(QStringLiteral("holds a \":\"")))
+        << module.LastErrorDetail().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(DataModule, ACreationKilledHalfWayLeavesNothingThatFailsToOpen)
+{
+    TempDir temp;
+    const QString file = temp.file(QStringLiteral("db/index.fdb"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(C_KillCreationVariable), file);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DataModule.ACreationKilledHalfWayLeavesNothingThatFailsToOpen")});
+    ASSERT_TRUE(child.waitForFinished(180 * 1000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child was not killed";
+    EXPECT_FALSE(QFileInfo::exists(file)); // only the unfinished file was left
+
+    TdbfrmDataModule module(LocalParams(file));
+    ASSERT_TRUE(module.Connected()) << module.LastError().toStdString();
+    ExpectWorkingIndex(module, temp);
+    EXPECT_FALSE(QFileInfo::exists(TNV_DB_FileCreator::TemporaryName(file)));
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("index.fdb")});
+}
+
+TEST(DataModule, ACreationThatFailsLeavesNoFileBehind)
+{
+    TempDir temp;
+    const QString file = temp.file(QStringLiteral("db/index.fdb"));
+    EXPECT_THROW(TNV_DB_FileCreator::Create(LocalParams(file), [] { throw std::runtime_error("stopped"); }),
+                 std::runtime_error);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList());
+    TdbfrmDataModule module(LocalParams(file));
+    ASSERT_TRUE(module.Connected()) << module.LastError().toStdString();
 }

@@ -251,5 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     Strings, ConnectString,
     ::testing::Values(ConnectCase{"/home/u/db/PPTFileInfo.fdb", true}, ConnectCase{"db/PPTFileInfo.fdb", true},
                       ConnectCase{"C:\\Slidora\\db\\PPTFileInfo.fdb", true},
-                      ConnectCase{"server:/srv/clips.fdb", false}, ConnectCase{"server/3051:/srv/clips.fdb", false},
-                      ConnectCase{"localhost:C:\\clips.fdb", false}, ConnectCase{"inet://server/clips", false}));
+                      ConnectCase{"/home/u/clips 10:30/PPTFileInfo.fdb", true},
+                      ConnectCase{"C:/Slidora/a:b/PPTFileInfo.fdb", true}, ConnectCase{"server:/srv/clips.fdb", false},
+                      ConnectCase{"server/3051:/srv/clips.fdb", false}, ConnectCase{"localhost:C:\\clips.fdb", false},
+                      ConnectCase{"inet://server/clips", false}));

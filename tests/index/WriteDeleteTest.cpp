@@ -3,9 +3,15 @@
 #include "IndexDbFixture.h"
 
 #include "common/NV_LibraryLayout.h"
+#include "index/FbSession.h"
+#include "index/FbTransaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 TEST_F(IndexDbTest, EveryFieldSurvivesTheRoundTrip)
 {
@@ -130,15 +136,96 @@ TEST_F(IndexDbTest, BatchWriteStoresEveryRowWithAFileAndSkipsTheOthers)
 
 TEST_F(IndexDbTest, ABatchRowThatFailsIsReportedAndEarlierRowsStay)
 {
+    // The engine itself refuses one row, as it would on a full disk.
+    {
+        auto session = TFbSession::Attach(Module->ConnectParams());
+        auto transaction = session->Begin(TFbTransaction::fbtReadWrite);
+        session->ExecuteImmediate(*transaction,
+                                  QStringLiteral("CREATE TRIGGER TEST_REFUSE_ROW FOR PPTINFO_TABLE BEFORE INSERT AS "
+                                                 "BEGIN IF (NEW.s_filename LIKE '%refused.pptx') THEN "
+                                                 "NEW.n_xinglevel = 1 / (NEW.n_xinglevel - NEW.n_xinglevel); END"));
+        transaction->Commit();
+    }
     Mgr->ClearDBValue();
     const TNV_DB_FieldValue_Tag first = MakeRow(0, QStringLiteral("first.pptx"));
     Mgr->AddItem()->Assign(&first);
-    TNV_DB_FieldValue_Tag tooLong = MakeRow(0, QStringLiteral("second.pptx"));
-    tooLong.Level1.Text = QString(500, u'x'); // longer than its column
-    Mgr->AddItem()->Assign(&tooLong);
+    const TNV_DB_FieldValue_Tag refused = MakeRow(0, QStringLiteral("refused.pptx"));
+    Mgr->AddItem()->Assign(&refused);
     EXPECT_THROW(Mgr->AddDB_PPTInfo(), ENV_DB_Error);
     EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("first.pptx")});
-    EXPECT_FALSE(Mgr->AddDB_PPTInfo(&tooLong));
+    EXPECT_FALSE(Mgr->AddDB_PPTInfo(&refused));
+}
+
+namespace {
+struct LengthCase
+{
+    const char* Name;
+    std::function<void(TNV_DB_FieldValue_Tag&)> Change;
+    bool Fits;
+};
+
+// Text columns hold a number of characters, whatever bytes each one takes.
+const std::vector<LengthCase>& LengthCases()
+{
+    static const std::vector<LengthCase> cases = {
+        {"TextAtItsLimit", [](auto& row) { row.Level2[0].Text = QString(120, u'x'); }, true},
+        {"TextOneOver", [](auto& row) { row.Level2[0].Text = QString(121, u'x'); }, false},
+        {"ChineseTextAtItsLimit", [](auto& row) { row.Level2[1].Text = QString(120, u'汉'); }, true},
+        {"EmojiTextAtItsLimit", [](auto& row) { row.Level2[2].Text = QStringLiteral("😀").repeated(120); }, true},
+        {"EmojiTextOneOver", [](auto& row) { row.Level2[2].Text = QStringLiteral("😀").repeated(121); }, false},
+        {"CodeOneOver", [](auto& row) { row.Level2[3].Code = QString(61, u'c'); }, false},
+        {"StarTextOneOver", [](auto& row) { row.Level2[5].Text = QString(121, u's'); }, false},
+        {"CategoryTextOneOver", [](auto& row) { row.Level1.Text = QString(121, u't'); }, false},
+        {"FileTypeOneOver", [](auto& row) { row.FileType = QString(33, u'p'); }, false},
+    };
+    return cases;
+}
+} // namespace
+
+TEST_F(IndexDbTest, AValueTooLongForItsColumnSkipsOnlyItsRow)
+{
+    Mgr->ClearDBValue();
+    QStringList fitting, tooLong;
+    const auto add = [&](const TNV_DB_FieldValue_Tag& row, bool fits) {
+        Mgr->AddItem()->Assign(&row);
+        (fits ? fitting : tooLong) << row.FileName;
+    };
+    for (const LengthCase& c : LengthCases()) {
+        TNV_DB_FieldValue_Tag row = MakeRow(0, QString::fromLatin1(c.Name) + QStringLiteral(".pptx"));
+        c.Change(row);
+        add(row, c.Fits);
+        add(MakeRow(0, QString::fromLatin1(c.Name) + QStringLiteral("-plain.pptx")), true);
+    }
+    // A path of more than 500 characters, in folders deep enough to hold it.
+    QString deep = Temp->path();
+    while (deep.size() <= 500)
+        deep += QStringLiteral("/") + QString(60, u'd');
+    QDir().mkpath(deep);
+    TNV_DB_FieldValue_Tag longPath = MakeRow(0, QStringLiteral("LongPath.pptx"));
+    longPath.FileName = deep + QStringLiteral("/LongPath.pptx");
+    ASSERT_TRUE(QFile(longPath.FileName).open(QIODevice::WriteOnly));
+    longPath.SetPathOfFileName();
+    add(longPath, false);
+
+    TNV_DB_WriteReport report;
+    EXPECT_TRUE(Mgr->AddDB_PPTInfo(report));
+    EXPECT_EQ(report.Written, fitting.size());
+    EXPECT_EQ(report.Gone, 0);
+    EXPECT_EQ(report.TooLong, tooLong);
+    QStringList listed;
+    for (const QString& name : ListNames(CategoryFilter(0)))
+        listed << TNV_LibraryLayout::GetClipBinDirOfLevel1Index(0) + u'/' + name;
+    listed.sort();
+    fitting.sort();
+    EXPECT_EQ(listed, fitting);
+
+    // One row at a time, a row that does not fit reports that it was not stored.
+    for (const LengthCase& c : LengthCases()) {
+        TNV_DB_FieldValue_Tag row = MakeRow(0, QString::fromLatin1(c.Name) + QStringLiteral(".pptx"));
+        c.Change(row);
+        EXPECT_EQ(Store(row), c.Fits) << c.Name;
+    }
+    EXPECT_FALSE(Store(longPath));
 }
 
 struct DeleteCase

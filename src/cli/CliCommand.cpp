@@ -57,4 +57,6 @@ void CliCommand::ReportNotPlaced(const TNV_PPTFile_Mgr& Mgr) const
             reason = QStringLiteral("the copy failed (is the disk full?)");
         NotDone(obj->FileName(), QStringLiteral("not placed in the library"), reason);
     }
+    for (const QString& file : Mgr.ImportTooLong())
+        NotDone(file, QStringLiteral("not indexed"), QStringLiteral("a name or value is longer than the index keeps"));
 }

@@ -42,6 +42,10 @@ public:
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
     int ImportRowCount() const { return FImportRowCount; }
+    // Packages put in place whose rows the index could not keep (a value
+    // longer than its column, such as a very long path); a rescan of a
+    // shorter place picks them up.
+    const QStringList& ImportTooLong() const { return FImportTooLong; }
     // How many rows FileListCopyToDB stores (and holds thumbnails of) at once.
     int StoreBatchRows() const { return FStoreBatchRows; }
     void SetStoreBatchRows(int Value) { FStoreBatchRows = Value; }
@@ -90,5 +94,6 @@ private:
     std::unique_ptr<ThumbnailSpool> FThumbnailSpool;
     std::vector<ThumbnailSpool::Ticket> FThumbnailTickets;
     int FImportRowCount = 0;
+    QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
 };

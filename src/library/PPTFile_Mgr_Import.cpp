@@ -153,6 +153,7 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
     return GuardedCall(false, [this] {
         FDBMgr->ClearDBValue();
         FImportRowCount = 0;
+        FImportTooLong.clear();
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()) + 1);
@@ -160,8 +161,12 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
         // Rows are stored and released a batch at a time, so that the
         // run holds at most one batch of thumbnails whatever its size.
         const auto storeBatch = [this] {
-            const bool stored = FDBMgr->AddDB_PPTInfo();
-            FImportRowCount += FDBMgr->Count();
+            TNV_DB_WriteReport report;
+            const bool stored = FDBMgr->AddDB_PPTInfo(report);
+            // Only rows the index took count: a package whose copy failed has
+            // no row, one whose name is too long for the index is named instead.
+            FImportRowCount += report.Written;
+            FImportTooLong += report.TooLong;
             FDBMgr->ClearDBValue();
             return stored;
         };

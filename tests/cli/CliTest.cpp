@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -390,6 +391,30 @@ TEST_F(CliFixture, AnImportNamesThePackagesItCouldNotPlace)
         << result.err.toStdString();
     EXPECT_FALSE(result.err.contains("theme.pptx")) << result.err.toStdString();
     EXPECT_EQ(packagesIn(libraryDir(0)), QStringList{"theme.pptx"});
+}
+
+// A package whose path in the library is longer than the index keeps is still
+// put in place, named on stderr and left out of the count; the rest is indexed.
+TEST_F(CliFixture, AnImportNamesThePackagesTheIndexCouldNotKeep)
+{
+    const QString deep = tmp.file((QString(120, u'd') + u'/').repeated(3) + "library");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    {
+        QSettings settings(tmp.file("config/Norvel/Slidora.conf"), QSettings::IniFormat);
+        settings.setValue(QString::fromLatin1(C_Reg_SoftKey_MyPPTClipDir), deep);
+    }
+    makePackage("drop/short.pptx", QString::fromUtf8("ZTMB-主题模板"));
+    const QString longName = QString(200, u'n') + ".pptx";
+    makePackage("drop/" + longName, QString::fromUtf8("ZTMB-主题模板"));
+
+    const CliResult result = run({"import", tmp.file("in/drop")});
+    EXPECT_TRUE(result.out.contains(QString::fromUtf8("共计 1 个"))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(longName + ": not indexed")) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains("short.pptx")) << result.err.toStdString();
+    const QString themes =
+        deep + "/" + QString::fromUtf16(C_MyClipDir_Name) + "/" + TNV_LibraryLayout::Level1DirName(0);
+    EXPECT_EQ(packagesIn(themes), (QStringList{longName, "short.pptx"}));
+    EXPECT_EQ(listNames({"--in", "0"}), QStringList{"short.pptx"});
 }
 
 // ---- rescan ----

@@ -13,8 +13,8 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev
   # index database: client, headers and the embedded engine
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-common firebird3.0-utils
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-x11
+  # tests
+  libgtest-dev libgmock-dev dbus dbus-x11
   # fonts with CJK glyphs for the Chinese UI texts
   fonts-wqy-microhei
 )

@@ -8,8 +8,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 # <header prefix>|<modules that may include it, space separated; none: nobody>
+# index/Fb* are the index module's own wrappers around Firebird's types.
 set(rules
   "firebird/|index"
+  "index/Fb|index"
   "ibase.h|index"
   "pugixml.hpp|package library"
   "zlib.h|package"

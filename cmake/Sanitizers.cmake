@@ -1,10 +1,20 @@
-# -DSLIDORA_SANITIZE=address or =thread instruments every target of the build.
-if(SLIDORA_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-elseif(SLIDORA_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=thread)
-elseif(NOT SLIDORA_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "SLIDORA_SANITIZE must be address, thread or empty")
+# -DSLIDORA_SANITIZE=<list> instruments every target of the build; the list is
+# what -fsanitize= takes, from address, undefined and thread (thread alone).
+if(NOT SLIDORA_SANITIZE STREQUAL "")
+  string(REPLACE "," ";" slidora_sanitizers "${SLIDORA_SANITIZE}")
+  foreach(sanitizer IN LISTS slidora_sanitizers)
+    if(NOT sanitizer MATCHES "^(address|undefined|thread)$")
+      message(FATAL_ERROR "SLIDORA_SANITIZE takes address, undefined and thread, comma separated; not '${sanitizer}'")
+    endif()
+  endforeach()
+  if("thread" IN_LIST slidora_sanitizers AND "address" IN_LIST slidora_sanitizers)
+    message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=${SLIDORA_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${SLIDORA_SANITIZE})
+  # An undefined-behaviour report fails the test that caused it instead of
+  # scrolling past in its output.
+  if("undefined" IN_LIST slidora_sanitizers)
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
 endif()

@@ -5,7 +5,7 @@
 // fail and leave the file byte-for-byte as it was.
 #include "package/NV_FileInfo_PPTX.h"
 #include "package/ZipPartReader.h"
-#include "package/ZipReader.h"
+#include "support/ZipReader.h"
 
 #include <QDir>
 #include <QFile>

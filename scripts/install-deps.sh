@@ -13,8 +13,8 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev
   # index database: client, headers and the embedded engine
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-common firebird3.0-utils
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-x11
+  # tests
+  libgtest-dev libgmock-dev dbus dbus-x11
   # the program under a real X server: server, pointer, screenshots, a window manager
   xvfb xdotool x11-utils imagemagick openbox
   # fonts with CJK glyphs for the Chinese UI texts

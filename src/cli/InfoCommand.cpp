@@ -8,7 +8,7 @@
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_SlidoraInfo_Decode.h"
-#include "package/ZipReader.h"
+#include "package/ZipPartReader.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -29,7 +29,7 @@ int InfoCommand::Run(CliSession& Session, const CliArguments& Arguments)
 
     // The codec files an unreadable package as awaiting sorting; here the user
     // asked about this one file, so say plainly that it cannot be read.
-    if (ZipReader archive; !archive.Open(file.absoluteFilePath()))
+    if (ZipPartReader archive; !archive.Open(file.absoluteFilePath()))
         return Failed(QStringLiteral("not a readable package: %1").arg(file.filePath()));
     TNV_SlidoraInfo_Decode& codec = *Session.ControlCenter().SlidoraInfoDecode();
     codec.Empty();

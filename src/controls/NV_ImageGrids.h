@@ -129,6 +129,8 @@ private:
     void KeepThumbnailsNear(int firstIndex, int endIndex, qreal devicePixelRatio);
     void ForgetDecoded();
     void PrefetchStep();
+    // Decodes the thumbnails side by side on helper threads started and joined
+    // within the call (from a paint or an idle step); no pool outlives it.
     void DecodeInParallel(const std::vector<std::pair<TNV_ImageGrids_Item_ThumbnailXing*, QSize>>& jobs);
 
     TNV_CellType FCellType = nvgtNone;
@@ -147,7 +149,6 @@ private:
     QString FHintText;
     // Cells with decoded thumbnails, dropped again once their rows are far from the view.
     std::vector<int> FDecodedIndexes;
-    // Decodes the thumbnails of newly visible rows side by side; used only inside a paint.
     // Idle decoding of the screens next to the last painted view.
     QTimer FPrefetchTimer;
     int FPrefetchBegin = 0;

@@ -185,6 +185,8 @@ TEST(IntegerList, EnumeratorVisitsEveryItemOnce)
     while (enumerator.MoveNext())
         seen.push_back(enumerator.Current());
     EXPECT_EQ(seen, (std::vector<int>{4, 5, 6}));
-    auto empty = TIntegerList().GetEnumerator();
+    // The enumerator refers to its list, so the list must outlive it.
+    const TIntegerList none;
+    auto empty = none.GetEnumerator();
     EXPECT_FALSE(empty.MoveNext());
 }

@@ -5,6 +5,8 @@
 #include "LibraryFixture.h"
 
 #include <QDir>
+
+#include <chrono>
 #include <thread>
 
 TEST_F(LibraryFixture, AStopFromTheUiThreadDuringAnImportIsSafe)
@@ -17,12 +19,21 @@ TEST_F(LibraryFixture, AStopFromTheUiThreadDuringAnImportIsSafe)
 
     std::atomic<bool> copying{false};
     std::atomic<bool> finished{false};
+    std::atomic<bool> stopped{false};
     std::atomic<std::thread::id> workerId{};
     progress->AddObserver([&](const ProgressSnapshot& snapshot) {
+        if (std::this_thread::get_id() != workerId.load())
+            return;
         // The copy phase's task is the only one with a package done on the worker.
-        if (std::this_thread::get_id() == workerId.load() && mgr->CopyToPathStop() == false &&
-            snapshot.innerDone >= 1 && QDir(level1Dir(4)).count() > 2)
+        if (!copying && snapshot.innerDone >= 1 && QDir(level1Dir(4)).count() > 2)
             copying = true;
+        // The stop must land while packages are still to be copied (a stop
+        // after the phase's last check is rightly ignored): the worker gives
+        // the UI thread time to press it. Briefly, since observers are called
+        // under a lock the UI thread's SetState may be waiting for.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (copying && !stopped && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
     });
 
     bool walked = false;
@@ -34,13 +45,12 @@ TEST_F(LibraryFixture, AStopFromTheUiThreadDuringAnImportIsSafe)
         finished = true;
     });
     // The UI thread: the bar's state changes all the while, then the stop.
-    bool stopped = false;
     while (!finished) {
-        progress->SetState(ProgressStates({stopped ? nvwpbsPaused : nvwpbsNormal}));
         if (!stopped && copying) {
             mgr->CopyToPathStop() = true;
             stopped = true;
         }
+        progress->SetState(ProgressStates({stopped ? nvwpbsPaused : nvwpbsNormal}));
     }
     worker.join();
 

@@ -1,5 +1,6 @@
-// Read-only access to a ZIP archive on disk: its entries by index and the
-// bounded extraction of one entry. Keeps libzip out of every other header.
+// Read-only access to a ZIP archive on disk through libzip: its entries by
+// index and the bounded extraction of one entry. An independent reader against
+// which tests and the fuzzer check the product's own ZIP code.
 #pragma once
 
 #include <QByteArray>

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
@@ -33,10 +34,10 @@ QString Family()
     return QString::fromUtf16(C_FontFamily_Default);
 }
 
-TNV_ImageButton* NewActionButton(QWidget* parent)
+TNV_ImageButton* NewActionButton(QWidget* parent, const QRect& geometry)
 {
     auto* button = new TNV_ImageButton(parent);
-    button->setGeometry(330, 217, 73, 22);
+    button->setGeometry(geometry);
     button->SetColorNormal(C_ButtonFill);
     button->SetColorEnter(C_ButtonFill);
     button->SetColorDown(C_ButtonFill);
@@ -97,9 +98,10 @@ void TfrmDialogBase::CreateControls()
     lblBtnCMD->setCursor(Qt::PointingHandCursor);
     lblBtnCMD->installEventFilter(this);
 
-    imgbtnGo = NewActionButton(this);
+    const QRect actionPlace(330, 217, 73, 22);
+    imgbtnGo = NewActionButton(this, actionPlace);
     connect(imgbtnGo, &TNV_ImageButton::Click, this, [this] { GoClick(); });
-    imgbtnStop = NewActionButton(this);
+    imgbtnStop = NewActionButton(this, actionPlace);
     imgbtnStop->hide();
     connect(imgbtnStop, &TNV_ImageButton::Click, this, [this] { StopClick(); });
 
@@ -112,14 +114,23 @@ void TfrmDialogBase::CreateControls()
     NV_WinShadow1->SetAlpha(C_DialogShadowAlpha);
 }
 
+const TNV_CategoryInfo_XML* TfrmDialogBase::Configuration()
+{
+    return PPTControlCenter != nullptr ? PPTControlCenter->CategoryInfo_XML() : nullptr;
+}
+
+TNV_ImageButton* TfrmDialogBase::AddActionButton(const QRect& Geometry)
+{
+    return NewActionButton(this, Geometry);
+}
+
 void TfrmDialogBase::LoadPictures()
 {
     // Missing pictures leave the parts plain.
     const QString res = ProgramFolder::Path() + QStringLiteral("/Res/");
     imgHtml->LoadFromXML(res + QStringLiteral("config.xml"));
-    if (PPTControlCenter != nullptr && PPTControlCenter->CategoryInfo_XML() != nullptr) {
-        const TImageButtonFileName_Res_Tag files =
-            PPTControlCenter->CategoryInfo_XML()->ImageButton(QStringLiteral("WinClose"));
+    if (const TNV_CategoryInfo_XML* configuration = Configuration(); configuration != nullptr) {
+        const TImageButtonFileName_Res_Tag files = configuration->ImageButton(QStringLiteral("WinClose"));
         btnWindowClose->SetImageNormal(NV_PictureCache::Load(files.Normal));
         btnWindowClose->SetImageEnter(NV_PictureCache::Load(files.Enter));
         btnWindowClose->SetImageDown(NV_PictureCache::Load(files.Down));
@@ -333,6 +344,17 @@ void TfrmDialogBase::mousePressEvent(QMouseEvent* event)
         return;
     }
     QDialog::mousePressEvent(event);
+}
+
+void TfrmDialogBase::keyPressEvent(QKeyEvent* event)
+{
+    // Enter acts as the visible go button; Esc goes through reject().
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (imgbtnGo->isVisible() && imgbtnGo->isEnabled())
+            GoClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmDialogBase::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class TNV_CategoryInfo_XML;
 class TNV_ImageButton;
 class TNV_ImageHTML;
 class TNV_WinShadow;
@@ -97,9 +98,14 @@ protected:
     // The dialog's own drawing on top of the frame's.
     virtual void PaintExtra(QPainter& Painter) { Q_UNUSED(Painter); }
     const TDialogStepRow* CurrentRow() const;
+    // The configuration's web links and button pictures, or none before the library exists.
+    static const TNV_CategoryInfo_XML* Configuration();
+    // A button in the look of the go button (white, bold orange text, rounded 2).
+    TNV_ImageButton* AddActionButton(const QRect& Geometry);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

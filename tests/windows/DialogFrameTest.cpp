@@ -256,6 +256,22 @@ TEST_F(DialogFrameTest, FinishedGoClosesWithOkAndErrorGoReturnsToStart)
     EXPECT_EQ(operation.Runs.load(), 2);
 }
 
+TEST_F(DialogFrameTest, EnterActsAsTheVisibleGoButtonOnly)
+{
+    QTest::keyClick(Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([this] { return operation.Started.load(); }));
+    QTest::keyClick(Window(), Qt::Key_Return); // go is hidden while working
+    EXPECT_TRUE(dialog->IsWorking());
+    EXPECT_FALSE(dialog->WorkStop());
+    operation.Release = true;
+    WaitForEnd();
+    ASSERT_EQ(dialog->StepIndex(), 2);
+    QTest::keyClick(Window(), Qt::Key_Enter);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), TfrmDialogBase::C_ModalOK);
+    EXPECT_EQ(operation.Runs.load(), 1);
+}
+
 TEST_F(DialogFrameTest, EscAndWindowCloseAreIgnoredWhileWorking)
 {
     ClickGoAndWaitForWork();

@@ -1,9 +1,9 @@
 // The about box: its texts and places, and which address each control opens.
+#include "windows/UrlRecorder.h"
 #include "windows/frmAbout.h"
 
 #include "controls/NV_ImageButton.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -12,28 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Takes the addresses the desktop would open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened << url.toString(); }
-};
 
 class AboutBoxTest : public testing::Test
 {
@@ -112,5 +90,3 @@ TEST_F(AboutBoxTest, CloseButtonEndsWithCancel)
 }
 
 } // namespace
-
-#include "AboutBoxTest.moc"

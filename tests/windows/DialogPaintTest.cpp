@@ -4,6 +4,7 @@
 
 #include "controls/NV_ImageButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -59,6 +60,37 @@ TEST(DialogPaint, SurfaceBandFrameAndHintBox)
     EXPECT_EQ(image.pixel(24, 124), kWhite);
     EXPECT_TRUE(HasFrameColour(image, 80, 119));  // the first line above the centre
     EXPECT_TRUE(HasFrameColour(image, 129, 145)); // the second below
+}
+
+TEST(DialogPaint, TextsKeepTheirPixelSizeWhateverTheFontDpi)
+{
+    // The caption is 21 px high from row 12; one sized in points would reach row 44 at
+    // 144 dpi (the second run of this program).
+    const QImage image = Grab(TDialogPaintVariant::Full);
+    int lowestInk = 0;
+    for (int y = 2; y < 56; ++y)
+        for (int x = 15; x < 200; ++x)
+            if (image.pixel(x, y) != kWhite)
+                lowestInk = y;
+    EXPECT_LE(lowestInk, 12 + 21 + 4);
+    PaintedDialog dialog(TDialogPaintVariant::Full);
+    EXPECT_LE(dialog.lblBtnCMD->height(), 248 - 215);
+}
+
+TEST(DialogPaint, DarkDesktopPaletteKeepsTheLook)
+{
+    const QPalette original = QApplication::palette();
+    QPalette dark(QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    PaintedDialog dialog(TDialogPaintVariant::Full);
+    const QImage image = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QApplication::setPalette(original);
+    EXPECT_EQ(image.pixel(200, 40), kWhite);
+    EXPECT_EQ(dialog.lblBtnCMD->palette().color(QPalette::WindowText), QColor(0xF3, 0xF3, 0xF3));
+    EXPECT_EQ(dialog.lblBtnCMD->palette().color(QPalette::Window), QColor(0xE9, 0x4E, 0x17));
+    EXPECT_TRUE(HasFrameColour(image, 80, 119));
 }
 
 TEST(DialogPaint, PlainAndBusyBoxVariantsDrawNoBoxAtRest)

@@ -384,6 +384,16 @@ TEST_F(DialogFrameTest, ClosingRightAfterDoneFreesTheDialogCleanly)
     EXPECT_EQ(manager->Count(), 0);
 }
 
+TEST_F(DialogFrameTest, DialogDestroyedWhileWorkingStopsTheWorkAndWaitsForIt)
+{
+    // What happens when the program quits under a running dialog.
+    ClickGoAndWaitForWork();
+    dialog.reset();
+    EXPECT_TRUE(operation.LibraryStop.load());
+    EXPECT_TRUE(operation.Returned.load());
+    EXPECT_EQ(manager->Count(), 0);
+}
+
 TEST_F(DialogFrameTest, LinkClickReachesTheDialogAndIsNoDrag)
 {
     operation.Release = true;

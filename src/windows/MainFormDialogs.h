@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/IntegerList.h"
+#include "windows/NoSelectedMode.h"
 
 class QWidget;
 
@@ -25,9 +26,6 @@ enum TMainFormDialog {
 // Modal results as the dialogs return them.
 inline constexpr int C_ModalResult_OK = 1;
 inline constexpr int C_ModalResult_Cancel = 2;
-
-// Which selection hint to show.
-enum TNoSelectedMode { nsmNone = 0, nsmNoSelect = 1, nsmMax100 = 2, nsmMaxOpen10 = 3 };
 
 class MainFormDialogs
 {

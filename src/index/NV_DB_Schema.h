@@ -2,6 +2,8 @@
 // version by which a later program migrates an older file.
 #pragma once
 
+#include <QStringList>
+
 class TFbSession;
 
 class TNV_DB_Schema
@@ -11,6 +13,10 @@ public:
 
     // Creates every object of the current version in a new, empty database.
     static void Create(TFbSession& session);
+    // The statements that make every object of the current version but the
+    // version table, in the order they must run; together they fit in one
+    // transaction, so that a database gains all of them or none.
+    static QStringList ObjectStatements();
     // Brings an existing database up to the current version; throws EFbError
     // for a file that is not an index or was made by a newer program.
     static void Upgrade(TFbSession& session);

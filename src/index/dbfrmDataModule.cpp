@@ -6,6 +6,7 @@
 #include "index/FbClient.h"
 #include "index/FbSession.h"
 #include "index/NV_DB_Schema.h"
+#include "index/NV_DB_SchemaSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ bool TdbfrmDataModule::ConnDB()
             }
         } else {
             session = TFbSession::Attach(params);
-            TNV_DB_Schema::Upgrade(*session);
+            TNV_DB_SchemaSetup::Prepare(*session);
         }
     } catch (const EFbError& error) {
         session.reset();

@@ -11,7 +11,11 @@
 #include "support/FirebirdTestServer.h"
 
 #include <QUuid>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <barrier>
@@ -150,3 +154,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedIndexRefused,
                                            RefusedCase{"WrongPassword", "password"},
                                            RefusedCase{"NoServer", "127.0.0.1"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A port that takes the connection but never answers, as a wrong port may:
+// the member is told within the connect timeout instead of waiting for ever.
+TEST_F(SharedIndex, APortThatNeverAnswersIsReportedInsteadOfHanging)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    Params.Database = QStringLiteral("127.0.0.1/%1:/nowhere/x.fdb").arg(ntohs(address.sin_port));
+    TdbfrmDataModule module(Params);
+    ::close(listener);
+    EXPECT_FALSE(module.Connected());
+    EXPECT_TRUE(module.LastError().startsWith(QString::fromUtf16(C_DB_LoadFailedText)));
+}

@@ -22,7 +22,8 @@
 namespace {
 constexpr int C_StartAttempts = 3;
 constexpr int C_ListenTimeoutMs = 15000;
-constexpr int C_StopTimeoutMs = 10000;
+// A test server holds nothing to save; one that ignores the request is killed.
+constexpr int C_StopTimeoutMs = 3000;
 
 QString ScriptPath()
 {

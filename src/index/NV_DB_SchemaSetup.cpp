@@ -41,20 +41,21 @@ void TNV_DB_SchemaSetup::Prepare(TFbSession& session)
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            if (CreateIfEmpty(session)) {
-                session.ClearStatements();
-                return;
-            }
-            break;
+            // Each upgrade step keeps what exists and the last one commits the
+            // version, so a member that lost the race to another upgrader
+            // finds the work done, or what is left of it, on its next attempt.
+            if (!CreateIfEmpty(session))
+                TNV_DB_Schema::Upgrade(session);
+            session.ClearStatements();
+            return;
         } catch (const EFbError&) {
-            // Lost a race to another creator, or could not create at all: look again.
+            // Lost a race to another member, or cannot go on at all: look again.
             session.ClearStatements();
             if (attempt >= C_Attempts)
                 throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
         }
     }
-    TNV_DB_Schema::Upgrade(session);
 }
 
 bool TNV_DB_SchemaSetup::CreateIfEmpty(TFbSession& session)

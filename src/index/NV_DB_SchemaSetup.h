@@ -13,7 +13,8 @@ class TNV_DB_SchemaSetup
 {
 public:
     // Gives an empty database the schema, exactly once among clients attaching
-    // together, then brings an existing index up to the current version.
+    // together, or brings an existing index up to the current version, which
+    // several clients may also attempt together.
     // Throws EFbError for a database that holds other tables but no index.
     static void Prepare(TFbSession& session);
     // Creates the database a "host:path" or "host/port:path" string names on

@@ -7,6 +7,7 @@
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
+#include "index/NV_DB_Schema.h"
 #include "index/NV_DB_SchemaSetup.h"
 #include "support/FirebirdTestServer.h"
 
@@ -173,4 +174,44 @@ TEST_F(SharedIndex, APortThatNeverAnswersIsReportedInsteadOfHanging)
     ::close(listener);
     EXPECT_FALSE(module.Connected());
     EXPECT_TRUE(module.LastError().startsWith(QString::fromUtf16(C_DB_LoadFailedText)));
+}
+
+// Members whose program is newer than the shared index all open it at once:
+// each waits for the one that upgrades, none fails, the upgrade runs once.
+TEST_F(SharedIndex, MembersOpeningAnOlderIndexTogetherUpgradeItOnce)
+{
+    QString error;
+    ASSERT_TRUE(TNV_DB_SchemaSetup::CreateDatabase(Params, error)) << error.toStdString();
+    {
+        auto session = TFbSession::Attach(Params);
+        for (const char* sql : {"DROP TRIGGER PPTINFO_TABLE_FILES", "DROP TABLE PPTINFO_FILES",
+                                "UPDATE SLIDORA_SCHEMA SET n_version = 1"}) {
+            auto transaction = session->Begin(TFbTransaction::fbtReadWrite);
+            session->ExecuteImmediate(*transaction, QString::fromLatin1(sql));
+            transaction->Commit();
+        }
+    }
+    constexpr int members = 4;
+    std::barrier start(members);
+    std::vector<std::string> errors(members);
+    std::vector<std::thread> threads;
+    for (int member = 0; member < members; ++member)
+        threads.emplace_back([&, member] {
+            start.arrive_and_wait();
+            TdbfrmDataModule module(Params);
+            if (!module.Connected())
+                errors[member] = module.LastErrorDetail().toStdString();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& failure : errors)
+        EXPECT_EQ(failure, "");
+    auto session = TFbSession::Attach(Params);
+    auto transaction = session->Begin(TFbTransaction::fbtReadOnlySnapshot);
+    auto statement =
+        session->Statement(*transaction, QStringLiteral("SELECT MIN(n_version), COUNT(*) FROM SLIDORA_SCHEMA"));
+    auto cursor = statement->Open(*transaction, {});
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->Row().Integer(0), TNV_DB_Schema::C_SchemaVersion);
+    EXPECT_EQ(cursor->Row().Integer(1), 1);
 }

@@ -18,7 +18,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <barrier>
 #include <thread>
 #include <vector>
@@ -61,6 +60,25 @@ protected:
         return cursor->Next() ? cursor->Row().Integer(0) : -1;
     }
 
+    // Several members start their programs at the same moment; the reasons
+    // of those whose connect failed, empty for those that connected.
+    std::vector<std::string> ConnectTogether(int Members) const
+    {
+        std::barrier start(Members);
+        std::vector<std::string> errors(Members);
+        std::vector<std::thread> threads;
+        for (int member = 0; member < Members; ++member)
+            threads.emplace_back([&, member] {
+                start.arrive_and_wait();
+                TdbfrmDataModule module(Params);
+                if (!module.Connected())
+                    errors[member] = module.LastErrorDetail().toStdString();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        return errors;
+    }
+
     TNV_DB_ConnectParams Params;
 };
 } // namespace
@@ -80,25 +98,8 @@ TEST_F(SharedIndex, AnEmptyDatabaseGainsTheSchemaOnFirstConnect)
 TEST_F(SharedIndex, MembersConnectingTogetherCreateTheSchemaOnce)
 {
     MakeEmptyDatabase();
-    constexpr int members = 4;
-    std::barrier start(members);
-    std::atomic<int> connected{0};
-    std::vector<std::string> errors(members);
-    std::vector<std::thread> threads;
-    for (int member = 0; member < members; ++member)
-        threads.emplace_back([&, member] {
-            start.arrive_and_wait();
-            TdbfrmDataModule module(Params);
-            if (module.Connected())
-                ++connected;
-            else
-                errors[member] = module.LastErrorDetail().toStdString();
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::string& error : errors)
+    for (const std::string& error : ConnectTogether(4))
         EXPECT_EQ(error, "");
-    EXPECT_EQ(connected.load(), members);
     EXPECT_EQ(VersionRows(), 1);
 }
 
@@ -191,21 +192,8 @@ TEST_F(SharedIndex, MembersOpeningAnOlderIndexTogetherUpgradeItOnce)
             transaction->Commit();
         }
     }
-    constexpr int members = 4;
-    std::barrier start(members);
-    std::vector<std::string> errors(members);
-    std::vector<std::thread> threads;
-    for (int member = 0; member < members; ++member)
-        threads.emplace_back([&, member] {
-            start.arrive_and_wait();
-            TdbfrmDataModule module(Params);
-            if (!module.Connected())
-                errors[member] = module.LastErrorDetail().toStdString();
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::string& failure : errors)
-        EXPECT_EQ(failure, "");
+    for (const std::string& error : ConnectTogether(4))
+        EXPECT_EQ(error, "");
     auto session = TFbSession::Attach(Params);
     auto transaction = session->Begin(TFbTransaction::fbtReadOnlySnapshot);
     auto statement =

@@ -56,15 +56,37 @@ int FreePort()
     return port;
 }
 
-bool Accepts(int port)
+// The inode of the socket listening on 127.0.0.1:port, or empty.
+QString ListenerInode(int port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    const sockaddr_in address = Loopback(port);
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QString local = QStringLiteral("0100007F:%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    table.readLine(); // column titles
+    while (!table.atEnd()) {
+        const QStringList fields = QString::fromLatin1(table.readLine()).split(u' ', Qt::SkipEmptyParts);
+        // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode; state 0A is LISTEN
+        if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == QLatin1String("0A"))
+            return fields.at(9);
+    }
+    return {};
+}
+
+// Whether process pid holds the socket: another test program's server may
+// have taken the port first, and it must not be mistaken for this one.
+bool HoldsSocket(pid_t pid, const QString& inode)
+{
+    const QByteArray target = QStringLiteral("socket:[%1]").arg(inode).toLatin1();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char link[64] = {};
+        const QByteArray path = QFile::encodeName(fds.filePath(name));
+        const ssize_t length = ::readlink(path.constData(), link, sizeof link - 1);
+        if (length > 0 && QByteArray(link, static_cast<int>(length)) == target)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -193,8 +215,13 @@ bool FirebirdTestServer::WaitUntilListening()
                          .arg(QString::fromLocal8Bit(log.readAll()).trimmed());
             return false;
         }
-        if (Accepts(FPort))
-            return true;
+        const QString inode = ListenerInode(FPort);
+        if (!inode.isEmpty()) {
+            if (HoldsSocket(FPid, inode))
+                return true;
+            FError = QStringLiteral("port %1 was taken by another process").arg(FPort);
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     FError =

@@ -13,6 +13,8 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev
   # index database: client, headers and the embedded engine
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-common firebird3.0-utils
+  # the server binary, for the tests that run a private server on loopback
+  firebird3.0-server
   # tests
   libgtest-dev libgmock-dev dbus dbus-x11
   # the program under a real X server: server, pointer, screenshots, a window manager
@@ -39,5 +41,34 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+
+# The server package would start and enable the machine's own Firebird service.
+# The tests start a private server of their own, so while the package installs,
+# a policy-rc.d denies every service start (unless the machine already has one),
+# and a service this run installed is left disabled afterwards.
+server_was_installed=0
+if dpkg-query -W -f='${Status}' firebird3.0-server 2>/dev/null | grep -q "install ok installed"; then
+  server_was_installed=1
+fi
+policy=/usr/sbin/policy-rc.d
+own_policy=0
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\n# Put here by install-deps.sh for the length of one install.\nexit 101\n' |
+    $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 0755 "$policy"
+  own_policy=1
+fi
+remove_own_policy() {
+  if ((own_policy)); then $SUDO rm -f "$policy"; fi
+}
+trap remove_own_policy EXIT
+
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if ((!server_was_installed)) && [[ -x /etc/init.d/firebird3.0 ]]; then
+  $SUDO update-rc.d firebird3.0 disable >/dev/null 2>&1 || true
+  if command -v deb-systemd-helper >/dev/null; then
+    $SUDO deb-systemd-helper disable firebird3.0.service >/dev/null 2>&1 || true
+  fi
+fi

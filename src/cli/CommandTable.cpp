@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliSession.h"
 #include "cli/CountCommand.h"
+#include "cli/CreateIndexCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
@@ -24,6 +25,7 @@ CommandTable::CommandTable()
     FCommands.push_back(std::make_unique<RemoveCommand>());
     FCommands.push_back(std::make_unique<InfoCommand>());
     FCommands.push_back(std::make_unique<CategoriesCommand>());
+    FCommands.push_back(std::make_unique<CreateIndexCommand>());
 }
 
 CliCommand* CommandTable::Find(const QString& Name) const

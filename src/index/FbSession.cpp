@@ -8,6 +8,9 @@
 namespace {
 constexpr int C_PageSize = 16384;
 constexpr int C_MaxPreparedStatements = 64;
+// A server that cannot be reached is reported after this long, not after the
+// client library's default of three minutes.
+constexpr int C_ConnectTimeoutSeconds = 5;
 } // namespace
 
 std::unique_ptr<TFbSession> TFbSession::Attach(const TNV_DB_ConnectParams& params)
@@ -43,6 +46,8 @@ std::unique_ptr<TFbSession> TFbSession::Open(const TNV_DB_ConnectParams& params,
             // "host:path" string goes through the network provider to a server.
             if (params.IsLocalFile())
                 dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+            else
+                dpb->insertInt(&status, isc_dpb_connect_timeout, C_ConnectTimeoutSeconds);
             if (create) {
                 dpb->insertString(&status, isc_dpb_set_db_charset, params.CharSet.toUtf8().constData());
                 dpb->insertInt(&status, isc_dpb_page_size, C_PageSize);

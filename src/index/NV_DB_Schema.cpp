@@ -288,18 +288,21 @@ int StoredVersion(TFbSession& session)
 }
 } // namespace
 
+QStringList TNV_DB_Schema::ObjectStatements()
+{
+    QStringList statements = {QString::fromLatin1(C_CreateTable), QString::fromLatin1(C_CreateThumbTable),
+                              QString::fromLatin1(C_SortKeyTrigger)};
+    for (const char* sql : C_CreateIndexes)
+        statements << QString::fromLatin1(sql);
+    statements << QString::fromLatin1(C_CreateFilesTable) << QString::fromLatin1(C_CreateFilesLastIndex)
+               << FilesTrigger() << AddDataProcedure() << QString::fromLatin1(C_DeleteFlagProcedure);
+    return statements;
+}
+
 void TNV_DB_Schema::Create(TFbSession& session, const std::function<void()>& BeforeVersion)
 {
-    RunInOwnTransaction(session, QString::fromLatin1(C_CreateTable));
-    RunInOwnTransaction(session, QString::fromLatin1(C_CreateThumbTable));
-    RunInOwnTransaction(session, QString::fromLatin1(C_SortKeyTrigger));
-    for (const char* sql : C_CreateIndexes)
-        RunInOwnTransaction(session, QString::fromLatin1(sql));
-    RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesTable));
-    RunInOwnTransaction(session, QString::fromLatin1(C_CreateFilesLastIndex));
-    RunInOwnTransaction(session, FilesTrigger());
-    RunInOwnTransaction(session, AddDataProcedure());
-    RunInOwnTransaction(session, QString::fromLatin1(C_DeleteFlagProcedure));
+    for (const QString& sql : ObjectStatements())
+        RunInOwnTransaction(session, sql);
     RunInOwnTransaction(session, QString::fromLatin1(C_CreateVersionTable));
     if (BeforeVersion)
         BeforeVersion();

@@ -9,6 +9,7 @@
 #include "index/NV_DB_Error.h"
 #include "index/NV_DB_FileCreator.h"
 #include "index/NV_DB_Schema.h"
+#include "index/NV_DB_SchemaSetup.h"
 
 #include <QFileInfo>
 
@@ -70,7 +71,7 @@ bool TdbfrmDataModule::ConnDB()
         if (params.IsLocalFile() && !QFileInfo::exists(params.Database))
             TNV_DB_FileCreator::Create(params);
         session = TFbSession::Attach(params);
-        TNV_DB_Schema::Upgrade(*session);
+        TNV_DB_SchemaSetup::Prepare(*session);
     } catch (const std::exception& error) {
         session.reset();
         SetError(QString::fromUtf8(error.what()));

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableDatabase,
                                            BadFileCase{"FolderCannotBeMade", QByteArray(), "blocker/db/index.fdb"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(IndexDbTest, ReconnectingKeepsTheRows)
+TEST_P(IndexDbBackendTest, ReconnectingKeepsTheRows)
 {
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("keep.pptx"))));
     EXPECT_TRUE(Module->ConnDB());

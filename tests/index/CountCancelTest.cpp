@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-TEST_F(IndexDbTest, CountsListableClipsOfTheGivenCategoriesAndTheBin)
+TEST_P(IndexDbBackendTest, CountsListableClipsOfTheGivenCategoriesAndTheBin)
 {
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("c0a.pptx"))));
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("c0b.pptx"))));
@@ -42,7 +42,7 @@ TEST_F(IndexDbTest, CountsListableClipsOfTheGivenCategoriesAndTheBin)
     EXPECT_EQ(Mgr->QueryDB_PPTClipCount(nullptr), 0);
 }
 
-TEST_F(IndexDbTest, ARenewedMarkMakesTheRunningCountReturnMinusOne)
+TEST_P(IndexDbBackendTest, ARenewedMarkMakesTheRunningCountReturnMinusOne)
 {
     Mgr->ClearDBValue();
     for (int index = 0; index < 400; ++index) {
@@ -57,7 +57,7 @@ TEST_F(IndexDbTest, ARenewedMarkMakesTheRunningCountReturnMinusOne)
     EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 400);
 }
 
-TEST_F(IndexDbTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
+TEST_P(IndexDbBackendTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
 {
     Mgr->ClearDBValue();
     constexpr int rows = 1000;
@@ -86,7 +86,7 @@ TEST_F(IndexDbTest, ARenewedMarkStopsTheListingAndKeepsTheRowsRead)
         ASSERT_NE(Mgr->Items(index), nullptr);
 }
 
-TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
+TEST_P(IndexDbBackendTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
 {
     TNV_DB_FieldValue_Tag slash = MakeRow(0, QStringLiteral("slash.pptx"));
     slash.FilePath += u'/';
@@ -110,7 +110,7 @@ TEST_F(IndexDbTest, CountTestsFilesWhoseStoredFolderIsWrittenDifferently)
     EXPECT_EQ(Mgr->QueryDB_PPTClipCount(&pairs), 3);
 }
 
-TEST_F(IndexDbTest, RepeatedCountsFollowWritesDeletesAndFiles)
+TEST_P(IndexDbBackendTest, RepeatedCountsFollowWritesDeletesAndFiles)
 {
     const QList<TNV_Level_Code_Text> pairs = {TNV_Level_Code_Text{CategoryCode(0), CategoryText(0)}};
     const TNV_DB_FieldValue_Tag first = MakeRow(0, QStringLiteral("first.pptx"));

@@ -2,6 +2,8 @@
 #include "IndexDbFixture.h"
 
 #include "common/NV_LibraryLayout.h"
+#include "index/NV_DB_SchemaSetup.h"
+#include "support/FirebirdTestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,17 +32,56 @@ QString TemplateDatabase()
     }();
     return file;
 }
+// The server's template is made through the server, as a team member's
+// program makes a shared index, so that its objects belong to the server's user.
+QString ServerTemplateDatabase(const FirebirdTestServer& server)
+{
+    static const QString file = [&server] {
+        TNV_DB_ConnectParams params;
+        params.Database = server.DatabaseString(QStringLiteral("template.fdb"));
+        params.UserName = server.UserName();
+        params.Password = server.Password();
+        // Test data need not survive a power cut; the program's own default stays on.
+        params.ForcedWrites = false;
+        QString error;
+        if (!TNV_DB_SchemaSetup::CreateDatabase(params, error)) {
+            ADD_FAILURE() << error.toStdString();
+            return QString();
+        }
+        return server.DataFolder() + QStringLiteral("/template.fdb");
+    }();
+    return file;
+}
 } // namespace
 
 void IndexDbTest::SetUp()
 {
     Temp = std::make_unique<TempDir>();
     TNV_LibraryLayout::InitCreateMainPPTFilePath();
-    const TNV_DB_ConnectParams params = TestParams(Temp->file(QStringLiteral("db/index.fdb")));
-    const QString source = TemplateDatabase();
-    ASSERT_FALSE(source.isEmpty());
-    QDir().mkpath(Temp->file(QStringLiteral("db")));
-    ASSERT_TRUE(QFile::copy(source, params.Database));
+    TNV_DB_ConnectParams params;
+    if (Backend() == IndexDbBackend::Server) {
+        const FirebirdTestServer& server = FirebirdTestServer::Shared();
+        if (!server.Running()) {
+            if (FirebirdTestServer::Required())
+                FAIL() << server.Error().toStdString();
+            GTEST_SKIP() << "no Firebird server for the shared-index cases: " << server.Error().toStdString();
+        }
+        // The server reads the file where the test put it; the client reaches it only through the server.
+        const QString serverSource = ServerTemplateDatabase(server);
+        ASSERT_FALSE(serverSource.isEmpty());
+        const QString name = QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+        ServerFile = server.DataFolder() + u'/' + name;
+        ASSERT_TRUE(QFile::copy(serverSource, ServerFile));
+        params.Database = server.DatabaseString(name);
+        params.UserName = server.UserName();
+        params.Password = server.Password();
+    } else {
+        const QString source = TemplateDatabase();
+        ASSERT_FALSE(source.isEmpty());
+        params = TestParams(Temp->file(QStringLiteral("db/index.fdb")));
+        QDir().mkpath(Temp->file(QStringLiteral("db")));
+        ASSERT_TRUE(QFile::copy(source, params.Database));
+    }
     Module = std::make_unique<TdbfrmDataModule>(params);
     ASSERT_TRUE(Module->Connected()) << Module->LastError().toStdString();
     Mgr = std::make_unique<TNV_DB_Mgr>(Module.get());
@@ -52,6 +93,8 @@ void IndexDbTest::TearDown()
     Module.reset();
     for (const QString& file : Made)
         QFile::remove(file);
+    if (!ServerFile.isEmpty())
+        QFile::remove(ServerFile);
     Temp.reset();
 }
 
@@ -113,3 +156,8 @@ QString BaseName(const QString& path)
 {
     return QFileInfo(path).fileName();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, IndexDbBackendTest,
+                         ::testing::Values(IndexDbBackend::Embedded, IndexDbBackend::Server), [](const auto& info) {
+                             return std::string(info.param == IndexDbBackend::Server ? "Server" : "Embedded");
+                         });

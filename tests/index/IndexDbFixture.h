@@ -1,5 +1,8 @@
-// A fresh index database in a temporary folder for each test, and packages
-// made inside the library's level-1 folders for the rows to point at.
+// A fresh index database for each test, and packages made inside the
+// library's level-1 folders for the rows to point at. The database is a file
+// in a temporary folder opened by the embedded engine, or, for the cases that
+// run both ways, a file of the tests' own Firebird server reached over loopback
+// as a team member's program reaches a shared index.
 #pragma once
 
 #include "index/NV_DB_FieldValue_Tag.h"
@@ -14,6 +17,8 @@
 
 #include <memory>
 
+enum class IndexDbBackend { Embedded, Server };
+
 class IndexDbTest : public ::testing::Test
 {
 public:
@@ -23,6 +28,7 @@ public:
     static QString CategoryText(int Level1Index);
 
 protected:
+    virtual IndexDbBackend Backend() const { return IndexDbBackend::Embedded; }
     void SetUp() override;
     void TearDown() override;
 
@@ -37,7 +43,15 @@ protected:
     std::unique_ptr<TempDir> Temp;
     std::unique_ptr<TdbfrmDataModule> Module;
     std::unique_ptr<TNV_DB_Mgr> Mgr;
-    QStringList Made; // files to remove after the test
+    QStringList Made;   // files to remove after the test
+    QString ServerFile; // the server's database file of this test
+};
+
+// The cases that hold for a shared index as much as for the local file.
+class IndexDbBackendTest : public IndexDbTest, public ::testing::WithParamInterface<IndexDbBackend>
+{
+protected:
+    IndexDbBackend Backend() const override { return GetParam(); }
 };
 
 QString BaseName(const QString& path);

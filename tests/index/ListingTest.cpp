@@ -15,7 +15,7 @@ QDateTime Day(int day, int hour = 12)
 }
 } // namespace
 
-TEST_F(IndexDbTest, DefaultOrderIsStarsThenTimesDescendingThenNameAscending)
+TEST_P(IndexDbBackendTest, DefaultOrderIsStarsThenTimesDescendingThenNameAscending)
 {
     TNV_DB_FieldValue_Tag row;
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("b-old.pptx"), 2, Day(1))));
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(IndexDbTest, InjectionAttemptsLeaveTheTableIntact)
+TEST_P(IndexDbBackendTest, InjectionAttemptsLeaveTheTableIntact)
 {
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("safe.pptx"))));
     TNV_DB_FieldValue_Tag filter;
@@ -151,7 +151,7 @@ TEST_F(IndexDbTest, InjectionAttemptsLeaveTheTableIntact)
     EXPECT_EQ(ListNames(TNV_DB_FieldValue_Tag()), QStringList{QStringLiteral("safe.pptx")});
 }
 
-TEST_F(IndexDbTest, RowRangesAreOneBasedAndInclusive)
+TEST_P(IndexDbBackendTest, RowRangesAreOneBasedAndInclusive)
 {
     for (int index = 0; index < 45; ++index)
         ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("r%1.pptx").arg(index, 2, 10, QChar(u'0')))));
@@ -199,7 +199,7 @@ QStringList PageThrough(TNV_DB_Mgr& mgr, const TNV_DB_FieldValue_Tag& filter, in
     return names;
 }
 
-TEST_F(IndexDbTest, PagingGivesTheSameRowsAsOneQuery)
+TEST_P(IndexDbBackendTest, PagingGivesTheSameRowsAsOneQuery)
 {
     for (int index = 0; index < 95; ++index)
         ASSERT_TRUE(Store(
@@ -211,7 +211,7 @@ TEST_F(IndexDbTest, PagingGivesTheSameRowsAsOneQuery)
     EXPECT_EQ(PageThrough(*Mgr, filter, 7), whole);
 }
 
-TEST_F(IndexDbTest, AWriteBetweenPagesIsSeenByTheNextPage)
+TEST_P(IndexDbBackendTest, AWriteBetweenPagesIsSeenByTheNextPage)
 {
     for (int index = 0; index < 30; ++index)
         ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("w%1.pptx").arg(index, 2, 10, QChar(u'0')), 1)));
@@ -226,7 +226,7 @@ TEST_F(IndexDbTest, AWriteBetweenPagesIsSeenByTheNextPage)
     EXPECT_EQ(names.last(), QStringLiteral("late.pptx"));
 }
 
-TEST_F(IndexDbTest, ADeleteMarkBetweenPagesIsSeenByTheNextPage)
+TEST_P(IndexDbBackendTest, ADeleteMarkBetweenPagesIsSeenByTheNextPage)
 {
     for (int index = 0; index < 30; ++index)
         ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("d%1.pptx").arg(index, 2, 10, QChar(u'0')))));
@@ -241,7 +241,7 @@ TEST_F(IndexDbTest, ADeleteMarkBetweenPagesIsSeenByTheNextPage)
     EXPECT_FALSE(names.contains(QStringLiteral("d29.pptx")));
 }
 
-TEST_F(IndexDbTest, FileTestsSkipGoneTemporaryAndOutsideRows)
+TEST_P(IndexDbBackendTest, FileTestsSkipGoneTemporaryAndOutsideRows)
 {
     const TNV_DB_FieldValue_Tag kept = MakeRow(0, QStringLiteral("kept.pptx"));
     const TNV_DB_FieldValue_Tag gone = MakeRow(0, QStringLiteral("gone.pptx"));
@@ -261,7 +261,7 @@ TEST_F(IndexDbTest, FileTestsSkipGoneTemporaryAndOutsideRows)
     EXPECT_EQ(ListNames(filter).size(), 4);
 }
 
-TEST_F(IndexDbTest, NonAsciiFolderAndCategoryValuesMatch)
+TEST_P(IndexDbBackendTest, NonAsciiFolderAndCategoryValuesMatch)
 {
     TNV_DB_FieldValue_Tag row = MakeRow(3, QStringLiteral("表格 ;'\"😀.pptx"), 2);
     row.SetCommentText(QStringLiteral("中文;Ελληνικά"));
@@ -273,7 +273,7 @@ TEST_F(IndexDbTest, NonAsciiFolderAndCategoryValuesMatch)
     EXPECT_EQ(ListNames(filter), QStringList{QStringLiteral("表格 ;'\"😀.pptx")});
 }
 
-TEST_F(IndexDbTest, MillisecondsAndSharedNamePrefixesOrderAsTheStatementDoes)
+TEST_P(IndexDbBackendTest, MillisecondsAndSharedNamePrefixesOrderAsTheStatementDoes)
 {
     const QDateTime base(QDate(2024, 5, 1), QTime(10, 0, 0, 0));
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("early.pptx"), 1, base)));
@@ -289,7 +289,7 @@ TEST_F(IndexDbTest, MillisecondsAndSharedNamePrefixesOrderAsTheStatementDoes)
               (QStringList{"late.pptx", "early.pptx", "a.pptx", "aB.pptx", "ab.pptx", "ab.pptx.pptx", "zz-1899.pptx"}));
 }
 
-TEST_F(IndexDbTest, ChangingFilterOrSkippingAPageStartsTheListingAfresh)
+TEST_P(IndexDbBackendTest, ChangingFilterOrSkippingAPageStartsTheListingAfresh)
 {
     for (int index = 0; index < 50; ++index) {
         ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("f%1.pptx").arg(index, 2, 10, QChar(u'0')))));

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-TEST_F(IndexDbTest, ListingCountAndWritesRunTogether)
+TEST_P(IndexDbBackendTest, ListingCountAndWritesRunTogether)
 {
     constexpr int initial = 120;
     constexpr int written = 40;
@@ -71,7 +71,7 @@ TEST_F(IndexDbTest, ListingCountAndWritesRunTogether)
     EXPECT_EQ(ListNames(CategoryFilter(0)).size(), static_cast<qsizetype>((initial + written) / 2));
 }
 
-TEST_F(IndexDbTest, TwoListingThreadsEachUseTheirOwnManagers)
+TEST_P(IndexDbBackendTest, TwoListingThreadsEachUseTheirOwnManagers)
 {
     for (int index = 0; index < 60; ++index)
         ASSERT_TRUE(Store(MakeRow(index % 2, QStringLiteral("m%1.pptx").arg(index))));

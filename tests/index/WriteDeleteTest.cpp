@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-TEST_F(IndexDbTest, EveryFieldSurvivesTheRoundTrip)
+TEST_P(IndexDbBackendTest, EveryFieldSurvivesTheRoundTrip)
 {
     TNV_DB_FieldValue_Tag row = MakeRow(1, QStringLiteral("全部 it's; fields 😀.pptx"), 4);
     for (int slot = 0; slot < 5; ++slot)
@@ -58,7 +58,7 @@ TEST_F(IndexDbTest, EveryFieldSurvivesTheRoundTrip)
     EXPECT_FALSE(read->IsError);
 }
 
-TEST_F(IndexDbTest, AnEmptyThumbnailAndEmptyListsStayEmpty)
+TEST_P(IndexDbBackendTest, AnEmptyThumbnailAndEmptyListsStayEmpty)
 {
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("bare.pptx"))));
     ASSERT_EQ(ListNames(CategoryFilter(0)).size(), 1);
@@ -67,7 +67,7 @@ TEST_F(IndexDbTest, AnEmptyThumbnailAndEmptyListsStayEmpty)
     EXPECT_TRUE(Mgr->Items(0)->CREATOR.isEmpty());
 }
 
-TEST_F(IndexDbTest, StoringTheSameNameAgainUpdatesTheRowAndAddsNone)
+TEST_P(IndexDbBackendTest, StoringTheSameNameAgainUpdatesTheRowAndAddsNone)
 {
     TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("same.pptx"), 1);
     ASSERT_TRUE(Store(row));
@@ -78,7 +78,7 @@ TEST_F(IndexDbTest, StoringTheSameNameAgainUpdatesTheRowAndAddsNone)
     EXPECT_EQ(Mgr->Items(0)->XingLevel, 5);
 }
 
-TEST_F(IndexDbTest, AMovedPackageTakesItsRowAlong)
+TEST_P(IndexDbBackendTest, AMovedPackageTakesItsRowAlong)
 {
     TNV_DB_FieldValue_Tag row = MakeRow(5, QStringLiteral("moving.pptx"));
     ASSERT_TRUE(Store(row));
@@ -99,7 +99,7 @@ TEST_F(IndexDbTest, AMovedPackageTakesItsRowAlong)
     EXPECT_EQ(Mgr->Items(0)->Number, number);
 }
 
-TEST_F(IndexDbTest, AMoveOntoAStaleRowReplacesIt)
+TEST_P(IndexDbBackendTest, AMoveOntoAStaleRowReplacesIt)
 {
     TNV_DB_FieldValue_Tag stale = MakeRow(2, QStringLiteral("target.pptx"), 1);
     TNV_DB_FieldValue_Tag row = MakeRow(5, QStringLiteral("source.pptx"), 3);
@@ -113,7 +113,7 @@ TEST_F(IndexDbTest, AMoveOntoAStaleRowReplacesIt)
     EXPECT_EQ(Mgr->Items(0)->XingLevel, 3);
 }
 
-TEST_F(IndexDbTest, ARowWhoseFileIsGoneIsNotWritten)
+TEST_P(IndexDbBackendTest, ARowWhoseFileIsGoneIsNotWritten)
 {
     TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("vanished.pptx"));
     QFile::remove(row.FileName);
@@ -121,7 +121,7 @@ TEST_F(IndexDbTest, ARowWhoseFileIsGoneIsNotWritten)
     EXPECT_TRUE(ListNames(CategoryFilter(0)).isEmpty());
 }
 
-TEST_F(IndexDbTest, BatchWriteStoresEveryRowWithAFileAndSkipsTheOthers)
+TEST_P(IndexDbBackendTest, BatchWriteStoresEveryRowWithAFileAndSkipsTheOthers)
 {
     Mgr->ClearDBValue();
     EXPECT_TRUE(Mgr->AddDB_PPTInfo()); // nothing to write
@@ -134,7 +134,7 @@ TEST_F(IndexDbTest, BatchWriteStoresEveryRowWithAFileAndSkipsTheOthers)
     EXPECT_EQ(ListNames(CategoryFilter(0)).size(), 300);
 }
 
-TEST_F(IndexDbTest, ABatchRowThatFailsIsReportedAndEarlierRowsStay)
+TEST_P(IndexDbBackendTest, ABatchRowThatFailsIsReportedAndEarlierRowsStay)
 {
     // The engine itself refuses one row, as it would on a full disk.
     {
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, DeleteMarks,
                                            DeleteCase{"RestoreThenSettle", {1, 2}, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(IndexDbTest, ASettledRowCanBeImportedAgain)
+TEST_P(IndexDbBackendTest, ASettledRowCanBeImportedAgain)
 {
     const TNV_DB_FieldValue_Tag row = MakeRow(0, QStringLiteral("again.pptx"));
     ASSERT_TRUE(Store(row));
@@ -272,7 +272,7 @@ TEST_F(IndexDbTest, ASettledRowCanBeImportedAgain)
     EXPECT_EQ(ListNames(CategoryFilter(0)), QStringList{QStringLiteral("again.pptx")});
 }
 
-TEST_F(IndexDbTest, MarkingANameWithQuotesAffectsOnlyThatRow)
+TEST_P(IndexDbBackendTest, MarkingANameWithQuotesAffectsOnlyThatRow)
 {
     const TNV_DB_FieldValue_Tag quoted = MakeRow(0, QStringLiteral("x' OR '1'='1.pptx"));
     const TNV_DB_FieldValue_Tag other = MakeRow(0, QStringLiteral("other.pptx"));

@@ -2,7 +2,7 @@
 // connection and the main window, then the event loop.
 #include "controls/NV_FontResolver.h"
 #include "index/dbfrmDataModule.h"
-#include "windows/MainFormDialogs.h"
+#include "windows/BuiltMainFormDialogs.h"
 #include "windows/QuitOnSignal.h"
 #include "windows/SingleInstance.h"
 #include "windows/SlidoraProcess.h"
@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("错误"),
                               QStringLiteral("配置文件config.xml损坏或加载失败，导致无法获取正确的信息。[01]"));
 
-    NoMainFormDialogs dialogs;
+    BuiltMainFormDialogs dialogs;
     TfrmMainForm form(process.ControlCenter(), process.DataModule(), dialogs);
     frmMainForm = &form;
     form.setWindowTitle(QStringLiteral("Slidora V1.0　　"));

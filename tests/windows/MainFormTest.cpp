@@ -337,7 +337,8 @@ TEST_F(MainFormTest, ThumbnailsComeOnDemandAndTheListedRowsCarryNone)
     ASSERT_TRUE(waitFor([&] { return window.IsListingFinished(); }));
     TNV_ImageGrids* grid = window.Controls().imggridPPTGrid;
     ASSERT_TRUE(waitFor([&] { return !grid->ItemThumbXing(0)->ThumbnailJpeg().isEmpty(); }));
-    EXPECT_FALSE(grid->ItemThumbXing(0)->ThumbnailImage().isNull());
+    // The bytes are decoded off the UI thread once they have arrived.
+    EXPECT_TRUE(waitFor([&] { return !grid->ItemThumbXing(0)->ThumbnailImage().isNull(); }));
     for (int row = 0; row < PPTControlCenter->DBMgr()->Count(); ++row)
         EXPECT_TRUE(PPTControlCenter->DBMgr()->Items(row)->ThumbImage.isEmpty()) << row;
 }

@@ -465,14 +465,17 @@ protected:
 
 TEST_F(CliStopTest, StoppedImportUndoesItsCopies)
 {
-    makeMany(200);
+    // Enough packages that the copy phase outlasts a busy machine's delay
+    // between seeing the first copies and the signal arriving.
+    constexpr int packages = 1000;
+    makeMany(packages);
     const CliResult result = interrupt(
         {"import", tmp.file("in/big")}, [&] { return packagesIn(libraryDir(0)).size() >= 3; }, 1);
     EXPECT_EQ(result.status, 1) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains("stopped")) << result.err.toStdString();
     EXPECT_TRUE(packagesIn(libraryDir(0)).isEmpty());
     EXPECT_EQ(run({"count", "--in", "0"}).out.trimmed(), "0");
-    EXPECT_EQ(packagesIn(tmp.file("in/big")).size(), 200) << "the sources stay";
+    EXPECT_EQ(packagesIn(tmp.file("in/big")).size(), packages) << "the sources stay";
 }
 
 TEST_F(CliStopTest, StoppedRemovalBringsEverythingBack)

@@ -23,14 +23,6 @@ QString normalisedDir(const QString& dir)
     return result;
 }
 
-// The lock-file test takes a name the way Office writes it on any system:
-// after the last "/" or "\\".
-QString lockFileNamePart(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
 } // namespace
 
 QString TNV_LibraryLayout::Level1DirName(int Level1Index)
@@ -107,7 +99,9 @@ bool TNV_LibraryLayout::IsBackupDir(const QString& Dir)
 
 bool TNV_LibraryLayout::IsTempFile(const QString& sFile)
 {
-    const QString name = lockFileNamePart(sFile);
+    // Office writes lock-file names the same way on any system, so this test
+    // takes the name after the last "/" or "\" even where "\" is no separator.
+    const QString name = NameOfPath(QString(sFile).replace(u'\\', u'/'));
     return name.size() >= 3 && name.startsWith(QLatin1String("~$"));
 }
 
@@ -124,6 +118,6 @@ QString TNV_LibraryLayout::GetBackupDirOfFile(const QString& SourceFile)
 
 QString TNV_LibraryLayout::GetBackupFileName(const QString& SourceFile)
 {
-    return GetBackupDirOfFile(SourceFile) + u'/' + SourceFile.mid(LastPathSeparator(SourceFile) + 1) + u'.' +
+    return GetBackupDirOfFile(SourceFile) + u'/' + NameOfPath(SourceFile) + u'.' +
            QString::fromLatin1(C_MainPPTFileBackupExt);
 }

@@ -57,3 +57,14 @@ qsizetype LastPathSeparator(const QString& path)
     return path.lastIndexOf(u'/');
 #endif
 }
+
+QString FolderOfPath(const QString& path)
+{
+    const qsizetype cut = LastPathSeparator(path);
+    return cut < 0 ? QString() : (cut == 0 ? QStringLiteral("/") : path.left(cut));
+}
+
+QString NameOfPath(const QString& path)
+{
+    return path.mid(LastPathSeparator(path) + 1);
+}

@@ -8,6 +8,7 @@
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbMessage.h"
+#include "index/IndexColumns.h"
 
 #include <QFileInfo>
 
@@ -46,12 +47,6 @@ int ColumnIndex(const TFbMessage& row, const char* name)
         throw EFbError(QStringLiteral("missing column %1").arg(QString::fromLatin1(name)));
     return index;
 }
-
-const char* const C_Level2Columns[6][2] = {
-    {"s_level2_1_code", "s_level2_1_text"}, {"s_level2_2_code", "s_level2_2_text"},
-    {"s_level2_3_code", "s_level2_3_text"}, {"s_level2_4_code", "s_level2_4_text"},
-    {"s_level2_5_code", "s_level2_5_text"}, {"s_levelxing_code", "s_levelxing_text"},
-};
 } // namespace
 
 TNV_DB_FieldValue_Tag::TNV_DB_FieldValue_Tag()
@@ -211,14 +206,14 @@ bool TNV_DB_FieldValue_Tag::CopyOfDataSet(const TFbCursor& DS)
         auto blob = [&](const char* name) { return DS.Blob(static_cast<unsigned>(ColumnIndex(row, name))); };
 
         Number = static_cast<std::int32_t>(integer("n_number"));
-        FileName = Column(row, "s_filename");
-        FilePath = Column(row, "s_filepath");
+        FileName = Column(row, IndexColumns::FileName);
+        FilePath = Column(row, IndexColumns::FilePath);
         FileType = Column(row, "s_filetype");
-        Level1.Code = Column(row, "s_level1_code");
-        Level1.Text = Column(row, "s_level1_text");
+        Level1.Code = Column(row, IndexColumns::Slots[0][0]);
+        Level1.Text = Column(row, IndexColumns::Slots[0][1]);
         for (size_t slot = 0; slot < Level2.size(); ++slot) {
-            Level2[slot].Code = Column(row, C_Level2Columns[slot][0]);
-            Level2[slot].Text = Column(row, C_Level2Columns[slot][1]);
+            Level2[slot].Code = Column(row, IndexColumns::Slots[slot + 1][0]);
+            Level2[slot].Text = Column(row, IndexColumns::Slots[slot + 1][1]);
         }
         XingLevel = static_cast<std::int32_t>(integer("n_xinglevel"));
         ImportDateTime = time("d_importdatetime");

@@ -8,18 +8,12 @@
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
+#include "index/IndexColumns.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 
 #include <QFileInfo>
 
 namespace {
-const char* const C_SlotColumns[7][2] = {
-    {"s_level1_code", "s_level1_text"},       {"s_level2_1_code", "s_level2_1_text"},
-    {"s_level2_2_code", "s_level2_2_text"},   {"s_level2_3_code", "s_level2_3_text"},
-    {"s_level2_4_code", "s_level2_4_text"},   {"s_level2_5_code", "s_level2_5_text"},
-    {"s_levelxing_code", "s_levelxing_text"},
-};
-
 const TNV_Level_Code_Text& Slot(const TNV_DB_FieldValue_Tag& filter, int index)
 {
     return index == 0 ? filter.Level1 : filter.Level2[static_cast<size_t>(index - 1)];
@@ -37,7 +31,7 @@ void AddKeyPart(QString& key, const QString& part)
 QString TNV_DB_ListingCursor::FilterKey(const TNV_DB_FieldValue_Tag& Filter)
 {
     QString key;
-    for (int index = 0; index < 7; ++index) {
+    for (int index = 0; index < IndexColumns::SlotCount; ++index) {
         const TNV_Level_Code_Text& slot = Slot(Filter, index);
         key += slot.IsEnabled ? (slot.IsNotEmpty ? u'N' : u'E') : u'-';
         if (slot.IsEnabled && !slot.IsNotEmpty) {
@@ -58,15 +52,16 @@ QString TNV_DB_ListingCursor::FilterKey(const TNV_DB_FieldValue_Tag& Filter)
 QString TNV_DB_ListingCursor::WhereClause(const TNV_DB_FieldValue_Tag& Filter, QVariantList& Values)
 {
     QString sql = QStringLiteral("(n_enabled<>0) AND (n_delected=0) AND (n_fileexists<>0) AND (n_error=0) ");
-    for (int index = 0; index < 7; ++index) {
+    for (int index = 0; index < IndexColumns::SlotCount; ++index) {
         const TNV_Level_Code_Text& slot = Slot(Filter, index);
         if (!slot.IsEnabled)
             continue;
-        const QString code = QString::fromLatin1(C_SlotColumns[index][0]);
+        const QString code = QString::fromLatin1(IndexColumns::Slots[index][0]);
         if (slot.IsNotEmpty) {
             sql += QStringLiteral("AND (NOT (%1 = '')) ").arg(code);
         } else {
-            sql += QStringLiteral("AND (%1 = ?) AND (%2 = ?) ").arg(code, QString::fromLatin1(C_SlotColumns[index][1]));
+            sql += QStringLiteral("AND (%1 = ?) AND (%2 = ?) ")
+                       .arg(code, QString::fromLatin1(IndexColumns::Slots[index][1]));
             Values << slot.Code << slot.Text;
         }
     }
@@ -111,8 +106,8 @@ void TNV_DB_ListingCursor::Open(const TNV_DB_FieldValue_Tag& Filter, int Skip)
         }
         FStatement = FLease->Statement(*FTransaction, sql);
         FCursor = FStatement->Open(*FTransaction, values);
-        FFileName = FCursor->Row().IndexOf(QStringLiteral("s_filename"));
-        FFilePath = FCursor->Row().IndexOf(QStringLiteral("s_filepath"));
+        FFileName = FCursor->Row().IndexOf(QString::fromLatin1(IndexColumns::FileName));
+        FFilePath = FCursor->Row().IndexOf(QString::fromLatin1(IndexColumns::FilePath));
     } catch (const EFbError&) {
         FCursor.reset();
         FStatement.reset();

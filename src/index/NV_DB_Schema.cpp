@@ -4,6 +4,7 @@
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
+#include "index/IndexColumns.h"
 
 #include <QStringList>
 
@@ -98,7 +99,8 @@ const char* const C_CreateFilesLastIndex = "CREATE DESCENDING INDEX IX_PPTINFO_F
 QString FilesValues(const QString& row)
 {
     QStringList parts;
-    for (const char* column : {"s_filepath", "s_level1_code", "s_level1_text", "s_filename"})
+    for (const char* column :
+         {IndexColumns::FilePath, IndexColumns::Slots[0][0], IndexColumns::Slots[0][1], IndexColumns::FileName})
         parts << QStringLiteral("OCTET_LENGTH(%1%2) || ':' || %1%2").arg(row, QLatin1String(column));
     return QStringLiteral("IIF(%1n_enabled <> 0 AND %1n_delected = 0 AND %1n_fileexists <> 0 AND %1n_error = 0, 1, 0), "
                           "CAST(%2 AS VARCHAR(4800) CHARACTER SET OCTETS)")
@@ -160,22 +162,22 @@ const char* const C_ProcedureParams = R"(
 
 // Each stored column with the procedure parameter that fills it.
 const char* const C_RowColumns[][2] = {
-    {"s_filepath", "SFILEPATH"},
+    {IndexColumns::FilePath, "SFILEPATH"},
     {"s_filetype", "SFILETYPE"},
-    {"s_level1_code", "SLEVEL1CODE"},
-    {"s_level1_text", "SLEVEL1TEXT"},
-    {"s_level2_1_code", "SLEVEL21CODE"},
-    {"s_level2_1_text", "SLEVEL21TEXT"},
-    {"s_level2_2_code", "SLEVEL22CODE"},
-    {"s_level2_2_text", "SLEVEL22TEXT"},
-    {"s_level2_3_code", "SLEVEL23CODE"},
-    {"s_level2_3_text", "SLEVEL23TEXT"},
-    {"s_level2_4_code", "SLEVEL24CODE"},
-    {"s_level2_4_text", "SLEVEL24TEXT"},
-    {"s_level2_5_code", "SLEVEL25CODE"},
-    {"s_level2_5_text", "SLEVEL25TEXT"},
-    {"s_levelxing_code", "SLEVELXINGCODE"},
-    {"s_levelxing_text", "SLEVELXINGTEXT"},
+    {IndexColumns::Slots[0][0], "SLEVEL1CODE"},
+    {IndexColumns::Slots[0][1], "SLEVEL1TEXT"},
+    {IndexColumns::Slots[1][0], "SLEVEL21CODE"},
+    {IndexColumns::Slots[1][1], "SLEVEL21TEXT"},
+    {IndexColumns::Slots[2][0], "SLEVEL22CODE"},
+    {IndexColumns::Slots[2][1], "SLEVEL22TEXT"},
+    {IndexColumns::Slots[3][0], "SLEVEL23CODE"},
+    {IndexColumns::Slots[3][1], "SLEVEL23TEXT"},
+    {IndexColumns::Slots[4][0], "SLEVEL24CODE"},
+    {IndexColumns::Slots[4][1], "SLEVEL24TEXT"},
+    {IndexColumns::Slots[5][0], "SLEVEL25CODE"},
+    {IndexColumns::Slots[5][1], "SLEVEL25TEXT"},
+    {IndexColumns::Slots[6][0], "SLEVELXINGCODE"},
+    {IndexColumns::Slots[6][1], "SLEVELXINGTEXT"},
     {"n_xinglevel", "NXINGLEVEL"},
     {"d_importdatetime", "DIMPORTDATETIME"},
     {"d_creationtime", "DCREATIONTIME"},

@@ -34,13 +34,12 @@ void removeBackupDirIfEmpty(const QString& sourceFile)
 
 QString TNV_FileList_Obj::FolderOf(const QString& Path)
 {
-    const qsizetype cut = LastPathSeparator(Path);
-    return cut < 0 ? QString() : (cut == 0 ? QStringLiteral("/") : Path.left(cut));
+    return FolderOfPath(Path);
 }
 
 QString TNV_FileList_Obj::NameOf(const QString& Path)
 {
-    return Path.mid(LastPathSeparator(Path) + 1);
+    return NameOfPath(Path);
 }
 
 bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile, FolderNameBook* Names)

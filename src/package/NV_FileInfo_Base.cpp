@@ -17,7 +17,7 @@ TNV_FileInfo_Base::~TNV_FileInfo_Base() = default;
 
 bool TNV_FileInfo_Base::FileMatchesExts(const QString& sFileName) const
 {
-    const QString name = sFileName.mid(LastPathSeparator(sFileName) + 1);
+    const QString name = NameOfPath(sFileName);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
         return false;

@@ -28,10 +28,9 @@ constexpr qint64 SmallRangeSize = 64 * 1024;
 
 void SyncFolder(const QByteArray& folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const UniqueFd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) {
+        ::fsync(fd.get());
     }
 }
 
@@ -62,15 +61,15 @@ bool AtomicFileReplace::Begin()
     FMode = original.st_mode & 07777;
     FOwner = original.st_uid;
     FGroup = original.st_gid;
-    FFd = ::open(FFolder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (FFd < 0) {
+    FFd.reset(::open(FFolder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!FFd.valid()) {
         // Some file systems have no unnamed files: fall back to a hidden name
         // that a rescan recognises should a crash leave the file behind.
         const QByteArray pattern = FFolder + "/" + SafeFileCopy::TempPrefix + "XXXXXX.tmp";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        FFd = ::mkostemps(name.data(), 4, O_CLOEXEC);
-        if (FFd < 0) {
+        FFd.reset(::mkostemps(name.data(), 4, O_CLOEXEC));
+        if (!FFd.valid()) {
             return false;
         }
         FTempName = QByteArray(name.data());
@@ -85,7 +84,7 @@ bool AtomicFileReplace::Begin()
 
 bool AtomicFileReplace::Write(const char* data, qint64 size)
 {
-    if (FFd < 0 || size < 0) {
+    if (!FFd.valid() || size < 0) {
         return false;
     }
     if (FPosition != FBufferStart + FBuffer.size() && !Flush()) {
@@ -102,7 +101,7 @@ bool AtomicFileReplace::Write(const char* data, qint64 size)
 
 bool AtomicFileReplace::CopyFrom(int sourceFd, qint64 offset, qint64 length)
 {
-    if (FFd < 0 || sourceFd < 0 || offset < 0 || length < 0) {
+    if (!FFd.valid() || sourceFd < 0 || offset < 0 || length < 0) {
         return false;
     }
     if (length <= SmallRangeSize) {
@@ -115,8 +114,8 @@ bool AtomicFileReplace::CopyFrom(int sourceFd, qint64 offset, qint64 length)
     loff_t to = FPosition;
     qint64 remaining = length;
     while (remaining > 0) {
-        const ssize_t copied =
-            ::copy_file_range(sourceFd, &from, FFd, &to, static_cast<size_t>(std::min<qint64>(remaining, 1 << 30)), 0);
+        const ssize_t copied = ::copy_file_range(sourceFd, &from, FFd.get(), &to,
+                                                 static_cast<size_t>(std::min<qint64>(remaining, 1 << 30)), 0);
         if (copied < 0 && errno == EINTR) {
             continue;
         }
@@ -170,7 +169,7 @@ bool AtomicFileReplace::Flush()
     qint64 size = FBuffer.size();
     qint64 offset = FBufferStart;
     while (size > 0) {
-        const ssize_t written = ::pwrite(FFd, data, static_cast<size_t>(size), offset);
+        const ssize_t written = ::pwrite(FFd.get(), data, static_cast<size_t>(size), offset);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -188,7 +187,7 @@ bool AtomicFileReplace::Flush()
 
 bool AtomicFileReplace::Seek(qint64 offset)
 {
-    if (FFd < 0 || offset < 0) {
+    if (!FFd.valid() || offset < 0) {
         return false;
     }
     FPosition = offset;
@@ -197,21 +196,20 @@ bool AtomicFileReplace::Seek(qint64 offset)
 
 bool AtomicFileReplace::Commit()
 {
-    if (FFd < 0) {
+    if (!FFd.valid()) {
         return false;
     }
     // The owner can only be kept by a privileged process; failing there is
     // not a reason to give up, failing to keep the mode is.
-    if (::fchown(FFd, FOwner, FGroup) != 0) {
+    if (::fchown(FFd.get(), FOwner, FGroup) != 0) {
         errno = 0;
     }
-    if (!Flush() || ::ftruncate(FFd, FSize) != 0 || ::fchmod(FFd, FMode) != 0 || !UserAttributes::Copy(FTarget, FFd) ||
-        ::fsync(FFd) != 0 || !Publish()) {
+    if (!Flush() || ::ftruncate(FFd.get(), FSize) != 0 || ::fchmod(FFd.get(), FMode) != 0 ||
+        !UserAttributes::Copy(FTarget, FFd.get()) || ::fsync(FFd.get()) != 0 || !Publish()) {
         Discard();
         return false;
     }
-    ::close(FFd);
-    FFd = -1;
+    FFd.reset();
     SyncFolder(FFolder);
     return true;
 }
@@ -219,7 +217,7 @@ bool AtomicFileReplace::Commit()
 bool AtomicFileReplace::Publish()
 {
     if (FTempName.isEmpty()) {
-        const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(FFd);
+        const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(FFd.get());
         for (int attempt = 0; attempt < 16 && FTempName.isEmpty(); ++attempt) {
             const QByteArray name = FFolder + "/" + SafeFileCopy::TempPrefix +
                                     QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
@@ -259,10 +257,7 @@ bool AtomicFileReplace::TargetUnchanged() const
 
 void AtomicFileReplace::Discard()
 {
-    if (FFd >= 0) {
-        ::close(FFd);
-        FFd = -1;
-    }
+    FFd.reset();
     if (!FTempName.isEmpty()) {
         ::unlink(FTempName.constData());
         FTempName.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/UniqueFd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +62,7 @@ private:
     unsigned FMode = 0;
     unsigned FOwner = 0;
     unsigned FGroup = 0;
-    int FFd = -1;
+    UniqueFd FFd;
     FileIdentity FExpected; // invalid: any target will do
     int FExpectedFd = -1;
     qint64 FPosition = 0;

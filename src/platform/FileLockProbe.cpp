@@ -2,6 +2,8 @@
 // locks (flock and fcntl) that office suites and other tools take.
 #include "platform/FileLockProbe.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,24 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : FFd(fd) {}
-    ~Descriptor()
-    {
-        if (FFd >= 0) {
-            ::close(FFd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 bool HeldByOtherDescription(int fd)
 {
@@ -71,7 +55,7 @@ bool FileLockProbe::IsInUse(const QString& fileName)
         return true;
     }
     const QByteArray path = QFile::encodeName(fileName);
-    const Descriptor fd(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    const UniqueFd fd(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         return true;
     }

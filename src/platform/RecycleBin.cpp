@@ -3,6 +3,8 @@
 // the current folder when the trash folder cannot be set up.
 #include "platform/RecycleBin.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -107,14 +109,14 @@ QString reserveName(const QString& trash, const QString& fileName, const QByteAr
     for (int n = 1; n < 100000; ++n) {
         const QString name = n == 1 ? fileName : QStringLiteral("%1 %2%3").arg(base).arg(n).arg(suffix);
         const QByteArray infoPath = QFile::encodeName(trash + QStringLiteral("/info/") + name + ".trashinfo");
-        const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        UniqueFd fd(::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!fd.valid()) {
             if (errno == EEXIST)
                 continue;
             return {};
         }
-        const bool written = ::write(fd, info.constData(), static_cast<size_t>(info.size())) == info.size();
-        ::close(fd);
+        const bool written = ::write(fd.get(), info.constData(), static_cast<size_t>(info.size())) == info.size();
+        fd.reset();
         if (!written || QFileInfo::exists(trash + QStringLiteral("/files/") + name)) {
             ::unlink(infoPath.constData());
             if (written)

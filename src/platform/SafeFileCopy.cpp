@@ -2,6 +2,8 @@
 // renameat2(RENAME_NOREPLACE), link() or rename() into place.
 #include "platform/SafeFileCopy.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -22,44 +24,21 @@ public:
     TempFile(int fd, QByteArray path) : FFd(fd), FPath(std::move(path)) {}
     ~TempFile()
     {
-        if (FFd >= 0)
-            ::close(FFd);
+        FFd.reset();
         if (!FPath.isEmpty())
             ::unlink(FPath.constData());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int fd() const { return FFd; }
+    int fd() const { return FFd.get(); }
     const QByteArray& path() const { return FPath; }
-    bool close()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return ::close(fd) == 0;
-    }
+    bool close() { return FFd.close(); }
     void release() { FPath.clear(); }
 
 private:
-    int FFd;
+    UniqueFd FFd;
     QByteArray FPath;
-};
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : FFd(fd) {}
-    ~Descriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd() const { return FFd; }
-
-private:
-    int FFd;
 };
 
 bool writeAll(int fd, const char* data, size_t size)
@@ -139,10 +118,10 @@ bool placeWithoutReplacing(const QByteArray& temp, const QByteArray& destination
         return false;
     // No hard links either (FAT, exFAT): reserve the name exclusively, then
     // replace our own empty reservation.
-    const int reserved = ::open(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (reserved < 0)
+    UniqueFd reserved(::open(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!reserved.valid())
         return false;
-    ::close(reserved);
+    reserved.close();
     if (::rename(temp.constData(), destination.constData()) == 0)
         return true;
     ::unlink(destination.constData());
@@ -222,11 +201,11 @@ bool SafeFileCopy::CopyFile(const QString& source, const QString& destination, M
     if (mode == Mode::FailIfExists && ::access(destinationPath.constData(), F_OK) == 0)
         return false;
 
-    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat sourceStat
     {
     };
-    if (in.fd() < 0 || ::fstat(in.fd(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
         return false;
 
     const QString folder = QFileInfo(destination).absolutePath();
@@ -242,7 +221,7 @@ bool SafeFileCopy::CopyFile(const QString& source, const QString& destination, M
         return false;
     TempFile temp(fd, tempPath);
 
-    if (!copyContents(in.fd(), temp.fd(), sourceStat.st_size))
+    if (!copyContents(in.get(), temp.fd(), sourceStat.st_size))
         return false;
     ::fchmod(temp.fd(), sourceStat.st_mode & 07777);
     const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};

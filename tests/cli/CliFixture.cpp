@@ -2,7 +2,7 @@
 #include "CliFixture.h"
 
 #include "common/NV_LibraryLayout.h"
-#include "support/PackageBuilder.h"
+#include "support/ClassifiedPackage.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -63,12 +63,7 @@ QString CliFixture::makePackage(const QString& name, const QString& category, co
                                 const QString& tags, const QString& subject) const
 {
     const QString file = tmp.file(QStringLiteral("in/") + name);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool saved = PackageBuilder::Minimal()
-                           .AddCoreProperties({subject, keywords, category, tags, QStringLiteral("tester")})
-                           .AddThumbnail(32, 24, Qt::green)
-                           .Save(file);
-    EXPECT_TRUE(saved) << file.toStdString();
+    EXPECT_TRUE(SaveClassifiedPackage(file, {subject, keywords, category, tags}, Qt::green)) << file.toStdString();
     return file;
 }
 

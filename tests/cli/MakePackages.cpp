@@ -2,7 +2,7 @@
 // script and the import benchmark: sizes between two bounds, a thumbnail,
 // a classification spread over the categories, and a unique id entry by which
 // a package is recognised wherever it ends up.
-#include "support/PackageBuilder.h"
+#include "support/ClassifiedPackage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -78,9 +78,8 @@ int main(int argc, char* argv[])
             keywords += QStringLiteral("%1XJ-%2").arg(keywords.isEmpty() ? "" : ";", QString::fromUtf8(C_Stars[i % 5]));
         const qint64 size = minBytes + static_cast<qint64>(generator.bounded(static_cast<double>(maxBytes - minBytes)));
         const bool saved =
-            PackageBuilder::Minimal()
-                .AddCoreProperties({QString::fromUtf8(kind.subject), keywords, QString::fromUtf8(kind.category),
-                                    QStringLiteral("generated;%1").arg(id), QStringLiteral("bench")})
+            ClassifiedPackage({QString::fromUtf8(kind.subject), keywords, QString::fromUtf8(kind.category),
+                               QStringLiteral("generated;%1").arg(id), QStringLiteral("bench")})
                 .AddEntry(QStringLiteral("docProps/thumbnail.jpeg"), busyThumbnail(generator),
                           PackageBuilder::Compression::Stored)
                 .AddEntry(QStringLiteral("ppt/slidora-id.txt"), id.toUtf8())

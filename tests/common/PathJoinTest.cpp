@@ -49,3 +49,24 @@ TEST(PathJoin, OnlySlashesSeparateTheNamesReadFromDisk)
     for (const Case& c : cases)
         EXPECT_EQ(LastPathSeparator(c.path), c.expected) << c.path.toStdString();
 }
+
+TEST(PathJoin, SplitsAPathIntoItsFolderAndName)
+{
+    struct Case
+    {
+        QString path, folder, name;
+    };
+    const Case cases[] = {
+        {"/lib/PPT/a.pptx", "/lib/PPT", "a.pptx"},
+        {"/a.pptx", "/", "a.pptx"},
+        {"a.pptx", "", "a.pptx"},
+        {"/lib/PPT/", "/lib/PPT", ""},
+#ifndef Q_OS_WIN
+        {"/lib/PPT/a\\b.pptx", "/lib/PPT", "a\\b.pptx"}, // "a\b.pptx" is one file name here
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(NameOfPath(c.path), c.name) << c.path.toStdString();
+    }
+}

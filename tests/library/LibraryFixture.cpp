@@ -5,7 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "index/NV_DB_Mgr.h"
 #include "package/NV_FileInfo_PPTX.h"
-#include "support/PackageBuilder.h"
+#include "support/ClassifiedPackage.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -64,12 +64,7 @@ QString LibraryFixture::makePackage(const QString& relativePath, const QString& 
                                     const QString& subject, const QString& tags) const
 {
     const QString file = QDir::isAbsolutePath(relativePath) ? relativePath : tmp.file(relativePath);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool saved = PackageBuilder::Minimal()
-                           .AddCoreProperties({subject, keywords, category, tags, QStringLiteral("tester")})
-                           .AddThumbnail(32, 24, Qt::blue)
-                           .Save(file);
-    EXPECT_TRUE(saved) << file.toStdString();
+    EXPECT_TRUE(SaveClassifiedPackage(file, {subject, keywords, category, tags}, Qt::blue)) << file.toStdString();
     return file;
 }
 

@@ -33,7 +33,8 @@ protected:
 
     QString root() const;
     QString level1Dir(int index) const;
-    // A package with the five texts (subject, keywords, category, description, creator).
+    // A package with these core-property texts (the creator is "tester"); a
+    // relative path lies in the temporary folder.
     QString makePackage(const QString& relativePath, const QString& category, const QString& keywords = {},
                         const QString& subject = {}, const QString& tags = {}) const;
     // Runs a whole import of the given paths; false when a phase failed.

@@ -50,37 +50,17 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     std::atomic<bool> workStop{false};
     mgr.CopyToPathStop() = false;
     const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
-    bool finished = false;
-    bool stopped = false;
+    TNV_PPTFile_Mgr::ImportOutcome outcome = TNV_PPTFile_Mgr::ImportOutcome::Failed;
     {
         const ProgressRun run(Session.Progress());
         const ProgressLine line(Session.Progress(), QStringLiteral("import"));
-        ScopedProgressTask task(4);
-        using Phase = bool (TNV_PPTFile_Mgr::*)();
-        int phaseNumber = 0;
-        finished = true;
-        for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode,
-                                  &TNV_PPTFile_Mgr::FileCopyToPath, &TNV_PPTFile_Mgr::FileListCopyToDB}) {
-            if (!(mgr.*phase)()) {
-                finished = false;
-                stopped = workStop;
-                break;
-            }
-            // As in the dialog, a stop is seen between the first three phases;
-            // the copy phase has already undone its copies by then.
-            if (++phaseNumber < 4 && workStop) {
-                finished = false;
-                stopped = true;
-                break;
-            }
-            task.Step();
-        }
+        outcome = mgr.RunImportPhases(workStop);
     }
-    if (stopped) {
+    if (outcome == TNV_PPTFile_Mgr::ImportOutcome::Stopped) {
         mgr.Empty();
         return Failed(QStringLiteral("import stopped; nothing was imported"));
     }
-    if (!finished) {
+    if (outcome != TNV_PPTFile_Mgr::ImportOutcome::Done) {
         mgr.Empty();
         Err(QStringLiteral("导入素材出错！\n您可以尝试重新添加"));
         return Failed(QStringLiteral("the import failed"));

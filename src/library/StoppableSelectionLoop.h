@@ -1,0 +1,29 @@
+// The loop every operation on selected clips shares: the stop flag is looked
+// at before each clip, each clip steps the operation's progress task (a stop
+// steps it once more, so the bar shows the stop), and the clips the item
+// routine reports done are counted. What a stop undoes stays with the caller.
+#pragma once
+
+#include "common/IntegerList.h"
+#include "library/ScopedProgressTask.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Item(selectIndex, rowPosition) does one clip and says whether it was done;
+// Done is counted up in place, so a caller whose item throws keeps the count
+// of the clips done before it.
+template <typename ItemRoutine>
+void ForEachSelectedUntilStop(const TIntegerList& Selection, const std::atomic<bool>& Stop, ScopedProgressTask& Task,
+                              int& Done, ItemRoutine&& Item)
+{
+    for (int i = 0; i < Selection.Count(); ++i) {
+        if (Stop) {
+            Task.Step();
+            break;
+        }
+        if (Item(i, Selection.Get(i)))
+            ++Done;
+        Task.Step();
+    }
+}

@@ -3,13 +3,9 @@
 #include "cli/ImportCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "library/ScopedProgressTask.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 #include <QFileInfo>
 
@@ -47,15 +43,9 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     if (mgr.FileList().empty() && mgr.DirList().isEmpty())
         return Failed(QStringLiteral("nothing to import"));
 
-    std::atomic<bool> workStop{false};
-    mgr.CopyToPathStop() = false;
-    const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
-    TNV_PPTFile_Mgr::ImportOutcome outcome = TNV_PPTFile_Mgr::ImportOutcome::Failed;
-    {
-        const ProgressRun run(Session.Progress());
-        const ProgressLine line(Session.Progress(), QStringLiteral("import"));
-        outcome = mgr.RunImportPhases(workStop);
-    }
+    CliOperation operation(Session, QStringLiteral("import"), {&mgr.CopyToPathStop()});
+    const TNV_PPTFile_Mgr::ImportOutcome outcome = mgr.RunImportPhases(operation.StopFlag());
+    operation.Finish();
     if (outcome == TNV_PPTFile_Mgr::ImportOutcome::Stopped) {
         mgr.Empty();
         return Failed(QStringLiteral("import stopped; nothing was imported"));

@@ -49,12 +49,8 @@ bool putBack(QString path)
 
 bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir, int& ExportFileCount)
 {
-    FCopyToPathStop = false;
-    ExportFileCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FCopyToPathStop, ExportFileCount))
+        return *answer;
     if (ExportDir.isEmpty() || !QFileInfo(ExportDir).isDir())
         return false;
     return GuardedCall(false, [&] {
@@ -72,12 +68,8 @@ bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QStri
 
 bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int& DeleteCount)
 {
-    FDeletePPTFileStop = false;
-    DeleteCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FDeletePPTFileStop, DeleteCount))
+        return *answer;
     return GuardedCall(false, [&] {
         QStringList removed;
         // Only the copies made here may go at the end: a copy of the same name

@@ -147,12 +147,8 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
 
 bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount)
 {
-    FWritePPTFileStop = false;
-    WriteCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FWritePPTFileStop, WriteCount))
+        return *answer;
     if (Level1Index < 0 || Level1Index >= FSlidoraInfoDecode->CategoryInfo_XML()->Count())
         return false;
     return GuardedCall(false, [&] {

@@ -9,6 +9,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+
+// The start the operations on a non-empty selection share: the stop flag
+// lowered, the count zeroed, and the answer when there is nothing to run (no
+// selection list fails, an empty one succeeds at once).
+inline std::optional<bool> StartSelectionRun(const TIntegerList* Selection, std::atomic<bool>& Stop, int& Done)
+{
+    Stop = false;
+    Done = 0;
+    if (Selection == nullptr)
+        return false;
+    if (Selection->Count() == 0)
+        return true;
+    return std::nullopt;
+}
 
 // Item(selectIndex, rowPosition) does one clip and says whether it was done;
 // Done is counted up in place, so a caller whose item throws keeps the count

@@ -8,6 +8,12 @@
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "library/NV_Level_Property.h"
 
+namespace {
+// A row's own values carry no filter marks.
+constexpr bool IsNotEmpty = false;
+constexpr bool IsEnabled = false;
+} // namespace
+
 QStringList ClassifyChange::ValueOptions()
 {
     return {QStringLiteral("set-category"), QStringLiteral("set-axis"), QStringLiteral("set-stars"),
@@ -97,7 +103,8 @@ void ClassifyChange::Apply(TNV_DB_FieldValue_Tag& Row, const CategoryLookup& Loo
             if (option < 0)
                 continue;
             const TNV_Level_Property* value = option == C_OptionNone ? nullptr : Lookup.Option(level1, axis, option);
-            Row.SetLevel2(axis, value ? value->Code() : QString(), value ? value->Text() : QString(), false, false);
+            Row.SetLevel2(axis, value ? value->Code() : QString(), value ? value->Text() : QString(), IsNotEmpty,
+                          IsEnabled);
         }
     if (FStars >= 0)
         Row.SetXingLevel(FStars);
@@ -116,5 +123,5 @@ void ClassifyChange::Apply(TNV_DB_FieldValue_Tag& Row, const CategoryLookup& Loo
 void ClassifyChange::ApplyLevel1(TNV_DB_FieldValue_Tag& Row, const CategoryLookup& Lookup) const
 {
     if (const TNV_Level_Property* node = Lookup.Category(FNewLevel1))
-        Row.SetLevel1(node->Code(), node->Text(), false, false);
+        Row.SetLevel1(node->Code(), node->Text(), IsNotEmpty, IsEnabled);
 }

@@ -5,16 +5,13 @@
 #include "cli/CategoryLookup.h"
 #include "cli/ClassifyChange.h"
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
 #include "cli/PackageTrouble.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 QString ClassifyCommand::Synopsis() const
 {
@@ -51,25 +48,22 @@ int ClassifyCommand::Run(CliSession& Session, const CliArguments& Arguments)
         if (!change.Check(*db.Items(row), lookup))
             return UsageError(change.Error());
 
-    const ProgressRun run(Session.Progress());
-    const ProgressLine line(Session.Progress(), QStringLiteral("classify"));
-    return Write(Session.FileMgr(), change, lookup, select);
+    TNV_PPTFile_Mgr& mgr = Session.FileMgr();
+    const CliOperation operation(Session, QStringLiteral("classify"), {&mgr.WritePPTFileStop()});
+    mgr.CopyToPathStop() = false;
+    return Write(mgr, change, lookup, select, operation.StopFlag());
 }
 
 int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, const CategoryLookup& Lookup,
-                           TIntegerList& Select) const
+                           TIntegerList& Select, const std::atomic<bool>& Stop) const
 {
     TNV_DB_Mgr& db = *Mgr.DBMgr();
-    std::atomic<bool> workStop{false};
-    Mgr.WritePPTFileStop() = false;
-    Mgr.CopyToPathStop() = false;
-    const StopSignal stop({&workStop, &Mgr.WritePPTFileStop()});
     int written = 0;
     if (Change.ChangesRows()) {
         // The undo store saves the rows before they change, as the flags dialog does.
         if (Change.ChangesLevel2() && !Mgr.BackupDB(&Select))
             return Failed(QStringLiteral("标记素材出错！ (the rows could not be saved for undoing)"));
-        if (workStop) {
+        if (Stop) {
             Out(QStringLiteral("已经终止标记"));
             return Failed(QStringLiteral("stopped; nothing was written"));
         }
@@ -81,7 +75,7 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
             Err(QStringLiteral("标记素材出错！\n您可以尝试重新标记"));
             return Failed(QStringLiteral("the write failed"));
         }
-        if (workStop) {
+        if (Stop) {
             Out(QStringLiteral("已经终止标记"));
             return Failed(Change.ChangesLevel2() ? QStringLiteral("stopped; the packages written are back as they were")
                                                  : QStringLiteral("stopped after %1 packages").arg(written));
@@ -93,7 +87,7 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
     }
     if (Change.NewLevel1() < 0)
         return written == Select.Count() ? cesOk : cesFailed;
-    if (workStop) {
+    if (Stop) {
         Out(QStringLiteral("已经终止分类"));
         return Failed(QStringLiteral("stopped before the category was written"));
     }
@@ -106,7 +100,7 @@ int ClassifyCommand::Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, c
         Err(QStringLiteral("分类标记出错！\n您可以尝试重新分类标记"));
         return Failed(QStringLiteral("the category write failed"));
     }
-    if (workStop) {
+    if (Stop) {
         Out(QStringLiteral("已经终止分类"));
         Out(QStringLiteral("已完成的共计 %1 个").arg(written));
         return cesFailed;

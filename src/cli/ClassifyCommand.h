@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <atomic>
 
 class ClassifyChange;
 class CategoryLookup;
@@ -25,9 +26,10 @@ public:
 
 private:
     // The flags/stars/tags write, then the category move; Done counts the
-    // packages written by the last write that ran.
-    int Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, const CategoryLookup& Lookup,
-              TIntegerList& Select) const;
+    // packages written by the last write that ran; Stop is the operation's
+    // Ctrl+C flag.
+    int Write(TNV_PPTFile_Mgr& Mgr, const ClassifyChange& Change, const CategoryLookup& Lookup, TIntegerList& Select,
+              const std::atomic<bool>& Stop) const;
 
     // What each selected row says of its package before a write: a write
     // that succeeds stamps the row and, for a move, renames it.

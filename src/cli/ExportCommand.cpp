@@ -2,17 +2,14 @@
 #include "cli/ExportCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
 #include "cli/PackageTrouble.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_FileList_Obj.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,18 +37,12 @@ int ExportCommand::Run(CliSession& Session, const CliArguments& Arguments)
         return status;
 
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
-    std::atomic<bool> workStop{false};
-    mgr.CopyToPathStop() = false;
     int exported = 0;
-    bool done = false;
     const QSet<QString> before = EntriesOf(dir);
-    {
-        const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
-        const ProgressRun run(Session.Progress());
-        const ProgressLine line(Session.Progress(), QStringLiteral("export"));
-        done = mgr.ExportPPTToDir(&select, QFileInfo(dir).absoluteFilePath(), exported);
-    }
-    if (workStop) {
+    CliOperation operation(Session, QStringLiteral("export"), {&mgr.CopyToPathStop()});
+    const bool done = mgr.ExportPPTToDir(&select, QFileInfo(dir).absoluteFilePath(), exported);
+    operation.Finish();
+    if (operation.Stopped()) {
         Out(QStringLiteral("素材导出已终止 (export stopped; %1 copies made stay)").arg(exported));
         return cesFailed;
     }

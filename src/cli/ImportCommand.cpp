@@ -3,13 +3,9 @@
 #include "cli/ImportCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "library/ScopedProgressTask.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 #include <QFileInfo>
 
@@ -47,40 +43,14 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     if (mgr.FileList().empty() && mgr.DirList().isEmpty())
         return Failed(QStringLiteral("nothing to import"));
 
-    std::atomic<bool> workStop{false};
-    mgr.CopyToPathStop() = false;
-    const StopSignal stop({&workStop, &mgr.CopyToPathStop()});
-    bool finished = false;
-    bool stopped = false;
-    {
-        const ProgressRun run(Session.Progress());
-        const ProgressLine line(Session.Progress(), QStringLiteral("import"));
-        ScopedProgressTask task(4);
-        using Phase = bool (TNV_PPTFile_Mgr::*)();
-        int phaseNumber = 0;
-        finished = true;
-        for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode,
-                                  &TNV_PPTFile_Mgr::FileCopyToPath, &TNV_PPTFile_Mgr::FileListCopyToDB}) {
-            if (!(mgr.*phase)()) {
-                finished = false;
-                stopped = workStop;
-                break;
-            }
-            // As in the dialog, a stop is seen between the first three phases;
-            // the copy phase has already undone its copies by then.
-            if (++phaseNumber < 4 && workStop) {
-                finished = false;
-                stopped = true;
-                break;
-            }
-            task.Step();
-        }
-    }
-    if (stopped) {
+    CliOperation operation(Session, QStringLiteral("import"), {&mgr.CopyToPathStop()});
+    const TNV_PPTFile_Mgr::ImportOutcome outcome = mgr.RunImportPhases(operation.StopFlag());
+    operation.Finish();
+    if (outcome == TNV_PPTFile_Mgr::ImportOutcome::Stopped) {
         mgr.Empty();
         return Failed(QStringLiteral("import stopped; nothing was imported"));
     }
-    if (!finished) {
+    if (outcome != TNV_PPTFile_Mgr::ImportOutcome::Done) {
         mgr.Empty();
         Err(QStringLiteral("导入素材出错！\n您可以尝试重新添加"));
         return Failed(QStringLiteral("the import failed"));

@@ -2,16 +2,13 @@
 #include "cli/RemoveCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
 #include "cli/PackageTrouble.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "cli/ViewSelection.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 #include <QFileInfo>
 
@@ -40,17 +37,11 @@ int RemoveCommand::Run(CliSession& Session, const CliArguments& Arguments)
         files << (row != nullptr ? row->FileName : QString());
         existed << QFileInfo::exists(files.back());
     }
-    std::atomic<bool> workStop{false};
-    mgr.DeletePPTFileStop() = false;
     int removed = 0;
-    bool done = false;
-    {
-        const StopSignal stop({&workStop, &mgr.DeletePPTFileStop()});
-        const ProgressRun run(Session.Progress());
-        const ProgressLine line(Session.Progress(), QStringLiteral("remove"));
-        done = mgr.DeletePPTToRecycleBin(&select, removed);
-    }
-    if (workStop) {
+    CliOperation operation(Session, QStringLiteral("remove"), {&mgr.DeletePPTFileStop()});
+    const bool done = mgr.DeletePPTToRecycleBin(&select, removed);
+    operation.Finish();
+    if (operation.Stopped()) {
         Out(QStringLiteral("已经终止清理"));
         return Failed(QStringLiteral("removal stopped; every clip removed in this run is back"));
     }

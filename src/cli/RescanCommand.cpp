@@ -4,14 +4,11 @@
 
 #include "cli/CategoryLookup.h"
 #include "cli/CliArguments.h"
+#include "cli/CliOperation.h"
 #include "cli/CliSession.h"
-#include "cli/ProgressLine.h"
-#include "cli/StopSignal.h"
 #include "common/NV_LibraryLayout.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
-#include "platform/ProgressRun.h"
 
 QString RescanCommand::Description() const
 {
@@ -45,16 +42,10 @@ int RescanCommand::Run(CliSession& Session, const CliArguments& Arguments)
 int RescanCommand::RescanOne(CliSession& Session, int Level1) const
 {
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
-    std::atomic<bool> workStop{false};
-    mgr.CopyToPathStop() = false;
-    mgr.UpdateClipBinStop() = false;
-    bool done = false;
-    {
-        const StopSignal stop({&workStop, &mgr.CopyToPathStop(), &mgr.UpdateClipBinStop()});
-        const ProgressRun run(Session.Progress());
-        const ProgressLine line(Session.Progress(), QStringLiteral("rescan %1").arg(Level1));
-        done = mgr.UpdateClipBinAndDB(Level1);
-    }
+    CliOperation operation(Session, QStringLiteral("rescan %1").arg(Level1),
+                           {&mgr.CopyToPathStop(), &mgr.UpdateClipBinStop()});
+    const bool done = mgr.UpdateClipBinAndDB(Level1);
+    operation.Finish();
     if (done) {
         ReportNotPlaced(mgr);
         Out(QStringLiteral("%1: 已经完成素材更新").arg(TNV_LibraryLayout::Level1DirName(Level1)));
@@ -62,7 +53,7 @@ int RescanCommand::RescanOne(CliSession& Session, int Level1) const
         return cesOk;
     }
     mgr.Empty();
-    if (workStop) {
+    if (operation.Stopped()) {
         Out(QStringLiteral("已经终止素材更新"));
         return Failed(QStringLiteral("rescan stopped"));
     }

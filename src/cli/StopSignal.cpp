@@ -45,6 +45,11 @@ void install(void (*handler)(int))
 } // namespace
 
 StopSignal::StopSignal(std::initializer_list<std::atomic<bool>*> Flags)
+    : StopSignal(std::span<std::atomic<bool>* const>(Flags.begin(), Flags.size()))
+{
+}
+
+StopSignal::StopSignal(std::span<std::atomic<bool>* const> Flags)
 {
     int index = 0;
     for (std::atomic<bool>* flag : Flags)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <span>
 
 class StopSignal
 {
@@ -11,6 +12,7 @@ public:
     // Installs the handler and routes the first Ctrl+C to Flags (at most four)
     // until the object goes away; afterwards Ctrl+C ends the process at once.
     explicit StopSignal(std::initializer_list<std::atomic<bool>*> Flags);
+    explicit StopSignal(std::span<std::atomic<bool>* const> Flags);
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;

@@ -111,23 +111,28 @@ void ViewSelection::BuildFilter(TNV_DB_FieldValue_Tag& Filter) const
     Filter.Empty();
     Filter.EmptyFilter();
     Filter.IsFilterFileExists = true;
+    // Each level named below takes part in the filter with its value as given
+    // (an empty value matches the rows without one).
+    constexpr bool IsNotEmpty = false;
+    constexpr bool IsEnabled = true;
     if (FLevel1 == C_AllClips)
         return;
     const CategoryLookup lookup(*FTree);
     const TNV_Level_Property* node = FLevel1 < C_Level1Index_Other ? lookup.Category(FLevel1) : nullptr;
     if (node == nullptr) {
         // The bin: clips without a category, wherever they lie.
-        Filter.SetLevel1(QString(), QString(), false, true);
+        Filter.SetLevel1(QString(), QString(), IsNotEmpty, IsEnabled);
         return;
     }
-    Filter.SetLevel1(node->Code(), node->Text(), false, true);
+    Filter.SetLevel1(node->Code(), node->Text(), IsNotEmpty, IsEnabled);
     Filter.FilterFilePath = TNV_LibraryLayout::GetClipBinDirOfLevel1Index(FLevel1);
     for (int axis = 0; axis < C_Level2AxisCount; ++axis) {
         const int option = FAxisOption[static_cast<size_t>(axis)];
         if (option < 0)
             continue;
         const TNV_Level_Property* value = option == C_OptionNone ? nullptr : lookup.Option(FLevel1, axis, option);
-        Filter.SetLevel2(axis, value ? value->Code() : QString(), value ? value->Text() : QString(), false, true);
+        Filter.SetLevel2(axis, value ? value->Code() : QString(), value ? value->Text() : QString(), IsNotEmpty,
+                         IsEnabled);
     }
     Filter.IsFilterLevelXing = FStars >= 0;
     Filter.FilterLevelXing = std::max(FStars, 0);

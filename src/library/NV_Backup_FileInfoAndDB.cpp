@@ -30,12 +30,13 @@ void TNV_Backup_FileInfoAndDB::SetItems(int Index, std::unique_ptr<TNV_Backup_Fi
 
 bool TNV_Backup_FileInfoAndDB::DoRecover()
 {
+    constexpr bool IsReOpen = false; // nothing reads a recovered package afterwards
     // Last first: when two items name one package, the earlier state wins.
     for (auto it = FItemList.rbegin(); it != FItemList.rend(); ++it) {
         const TNV_Backup_FileInfoAndDB_Item& item = **it;
         GuardedCall(false, [&] {
             if (item.IsPPTInfoChanged() && item.PPTInfo() != nullptr)
-                item.PPTInfo()->WriteFileInfo(false);
+                item.PPTInfo()->WriteFileInfo(IsReOpen);
             if (item.IsDBValueChanged() && FDBMgr != nullptr)
                 FDBMgr->AddDB_PPTInfo(item.DBValue());
             return true;

@@ -43,7 +43,16 @@ bool TNV_FileList_Obj::CopyToPath(FolderNameBook* Names)
             return true;
         }
         const bool moved = IsClipBinDir(FolderOf(FFileName));
-        const bool done = moved ? NV_MoveFile(FFileName, destination, true, false, true, true, false, true, Names)
+        // A package moved within the library keeps a backup copy (replacing an
+        // older one) so that UndoCopy can bring it back from the recycle bin.
+        constexpr bool IsExistsRename = true;
+        constexpr bool IsExistsOverWrite = false;
+        constexpr bool IsRecycleBin = true;
+        constexpr bool IsBackup = true;
+        constexpr bool IsBackupExistsRename = false;
+        constexpr bool IsBackupExistsOverWrite = true;
+        const bool done = moved ? NV_MoveFile(FFileName, destination, IsExistsRename, IsExistsOverWrite, IsRecycleBin,
+                                              IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite, Names)
                                 : NV_CopyFile(FFileName, destination, Names);
         if (done) {
             FIsCopyed = true;

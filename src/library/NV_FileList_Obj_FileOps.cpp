@@ -14,6 +14,9 @@
 
 namespace {
 
+// The copies that look for a free name never replace what holds the name.
+constexpr bool NeverOverwrite = false;
+
 bool exists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
@@ -49,7 +52,7 @@ bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile,
     FolderNameBook ownNames; // a single copy lists the folder only on a collision
     FolderNameBook& names = Names != nullptr ? *Names : ownNames;
     if (Names != nullptr ? !names.Exists(DestFile) : !exists(DestFile)) {
-        if (systemCopy(SourceFile, DestFile, false)) {
+        if (systemCopy(SourceFile, DestFile, NeverOverwrite)) {
             if (Names != nullptr)
                 names.Added(DestFile);
             return true;
@@ -73,7 +76,7 @@ bool TNV_FileList_Obj::NV_CopyFile(const QString& SourceFile, QString& DestFile,
         const QString candidate = QStringLiteral("%1/%2 (%3)%4").arg(folder, base).arg(i).arg(extension);
         if (names.Exists(candidate))
             continue;
-        if (systemCopy(SourceFile, candidate, false)) {
+        if (systemCopy(SourceFile, candidate, NeverOverwrite)) {
             names.Added(candidate);
             names.NumbersTakenUpTo(folder, base, extension, i);
             DestFile = candidate;

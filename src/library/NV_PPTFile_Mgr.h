@@ -39,6 +39,12 @@ public:
     bool FileDecode();
     bool FileCopyToPath();
     bool FileListCopyToDB();
+    enum class ImportOutcome { Done, Stopped, Failed };
+    // The four phases above in order, one progress step each. Stop is looked
+    // at after each of the first three (the copy phase undoes its own copies
+    // when its flag is raised); a phase that fails while Stop is raised
+    // counts as stopped.
+    ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
     int ImportRowCount() const { return FImportRowCount; }

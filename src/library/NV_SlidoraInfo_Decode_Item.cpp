@@ -5,6 +5,12 @@
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "library/CategoryXmlNames.h"
 
+namespace {
+// A row's own values carry no filter marks.
+constexpr bool IsNotEmpty = false;
+constexpr bool IsEnabled = false;
+} // namespace
+
 QStringList SplitTrimmedEntries(const QString& text)
 {
     return StrFunc_Share_Object->SplitTrimmedItems(text, QString::fromLatin1(C_TextProperty_Separator));
@@ -83,12 +89,12 @@ bool TNV_SlidoraInfo_Decode_Item::CopyToDBFieldValue(TNV_DB_FieldValue_Tag& DBFi
     case nvlptidLeiBie:
         if (FCodeText.empty())
             return false;
-        DBFieldValue.SetLevel1(slot(0).Code(), slot(0).Text(), false, false);
+        DBFieldValue.SetLevel1(slot(0).Code(), slot(0).Text(), IsNotEmpty, IsEnabled);
         return true;
     case nvlptidZhuTi:
         if (FCodeText.empty())
             return false;
-        DBFieldValue.SetLevel2(C_Level2_Index_Level2_1_ZhuTi, slot(0).Code(), slot(0).Text(), false, false);
+        DBFieldValue.SetLevel2(C_Level2_Index_Level2_1_ZhuTi, slot(0).Code(), slot(0).Text(), IsNotEmpty, IsEnabled);
         return true;
     case nvlptidBiaoJi:
         if (FCodeText.size() < 5)

@@ -7,6 +7,7 @@
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/ScopedProgressTask.h"
+#include "library/StoppableSelectionLoop.h"
 #include "platform/SafeFileCopy.h"
 
 #include <QDir>
@@ -35,47 +36,40 @@ bool makeRemovalBackup(const QString& path)
 // something took the name meanwhile is the copy written over it.
 bool putBack(QString path)
 {
+    // The backup copy stays until the run settles which copies may go.
+    constexpr bool IsExistsRename = false;
+    constexpr bool IsExistsOverWrite = true;
+    constexpr bool IsDeleteBackupFile = false;
+    constexpr bool IsRmBackupDirEmpty = false;
     return QFile::rename(TNV_LibraryLayout::GetBackupFileName(path), path) ||
-           TNV_FileList_Obj::NV_BackupRecover(path, false, true, false, false);
+           TNV_FileList_Obj::NV_BackupRecover(path, IsExistsRename, IsExistsOverWrite, IsDeleteBackupFile,
+                                              IsRmBackupDirEmpty);
 }
 } // namespace
 
 bool TNV_PPTFile_Mgr::ExportPPTToDir(const TIntegerList* SelectList, const QString& ExportDir, int& ExportFileCount)
 {
-    FCopyToPathStop = false;
-    ExportFileCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FCopyToPathStop, ExportFileCount))
+        return *answer;
     if (ExportDir.isEmpty() || !QFileInfo(ExportDir).isDir())
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
-        for (const std::int32_t position : *SelectList) {
-            if (FCopyToPathStop) {
-                task.Step();
-                break;
-            }
-            if (const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position)) {
-                QString destination = ExportDir + u'/' + TNV_FileList_Obj::NameOf(row->FileName);
-                if (TNV_FileList_Obj::NV_CopyFile(row->FileName, destination))
-                    ++ExportFileCount;
-            }
-            task.Step();
-        }
+        ForEachSelectedUntilStop(*SelectList, FCopyToPathStop, task, ExportFileCount, [&](int, std::int32_t position) {
+            const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position);
+            if (row == nullptr)
+                return false;
+            QString destination = ExportDir + u'/' + TNV_FileList_Obj::NameOf(row->FileName);
+            return TNV_FileList_Obj::NV_CopyFile(row->FileName, destination);
+        });
         return true;
     });
 }
 
 bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int& DeleteCount)
 {
-    FDeletePPTFileStop = false;
-    DeleteCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FDeletePPTFileStop, DeleteCount))
+        return *answer;
     return GuardedCall(false, [&] {
         QStringList removed;
         // Only the copies made here may go at the end: a copy of the same name
@@ -83,24 +77,26 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
         QStringList backupsMade;
         ScopedProgressTask task(SelectList->Count());
         FDBMgr->Delete_PPTInfo(settleMarks, QString());
-        for (const std::int32_t position : *SelectList) {
-            if (FDeletePPTFileStop) {
-                task.Step();
-                break;
-            }
-            if (const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position)) {
-                const QString path = row->FileName;
-                if (QFileInfo(path).isFile() && makeRemovalBackup(path)) {
-                    backupsMade << GetBackupFileName(path);
-                    if (TNV_FileList_Obj::NV_DelectFile(path, true, false, false, false)) {
-                        removed << path;
-                        ++DeleteCount;
-                        FDBMgr->Delete_PPTInfo(markDeleted, path);
-                    }
-                }
-            }
-            task.Step();
-        }
+        ForEachSelectedUntilStop(*SelectList, FDeletePPTFileStop, task, DeleteCount, [&](int, std::int32_t position) {
+            const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position);
+            if (row == nullptr)
+                return false;
+            const QString path = row->FileName;
+            if (!QFileInfo(path).isFile() || !makeRemovalBackup(path))
+                return false;
+            backupsMade << GetBackupFileName(path);
+            // The backup copy is made above, by link where possible.
+            constexpr bool IsRecycleBin = true;
+            constexpr bool IsBackup = false;
+            constexpr bool IsBackupExistsRename = false;
+            constexpr bool IsBackupExistsOverWrite = false;
+            if (!TNV_FileList_Obj::NV_DelectFile(path, IsRecycleBin, IsBackup, IsBackupExistsRename,
+                                                 IsBackupExistsOverWrite))
+                return false;
+            removed << path;
+            FDBMgr->Delete_PPTInfo(markDeleted, path);
+            return true;
+        });
 
         QSet<QString> keep;
         if (FDeletePPTFileStop) {

@@ -21,6 +21,10 @@ namespace {
 
 // Far longer than any copy or rewrite takes to write its temporary file.
 constexpr std::chrono::hours StaleTemporaryAge{1};
+// A backup folder left empty goes with the last copy in it.
+constexpr bool IsRmBackupDirEmpty = true;
+// Without a configured library folder the spool lives in the default one.
+constexpr bool IfNotExistsDefault = true;
 
 } // namespace
 
@@ -81,7 +85,7 @@ bool TNV_PPTFile_Mgr::FileDecode()
         if (FFileList.empty())
             return true;
         ScopedProgressTask task(static_cast<int>(FFileList.size()));
-        FThumbnailSpool = std::make_unique<ThumbnailSpool>(GetRegMyClipDir(true));
+        FThumbnailSpool = std::make_unique<ThumbnailSpool>(GetRegMyClipDir(IfNotExistsDefault));
         FThumbnailTickets.assign(FFileList.size(), {});
         for (size_t i = 0; i < FFileList.size(); ++i) {
             const auto& obj = FFileList[i];
@@ -143,7 +147,7 @@ bool TNV_PPTFile_Mgr::FileCopyToPath()
         }
         for (const auto& obj : FFileList)
             if (IsClipBinDir(TNV_FileList_Obj::FolderOf(obj->FileName())))
-                TNV_FileList_Obj::NV_DeleteBackupFile(obj->FileName(), true);
+                TNV_FileList_Obj::NV_DeleteBackupFile(obj->FileName(), IsRmBackupDirEmpty);
         return true;
     });
 }
@@ -196,6 +200,25 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
     });
 }
 
+TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunImportPhases(const std::atomic<bool>& Stop)
+{
+    ScopedProgressTask task(4);
+    using Phase = bool (TNV_PPTFile_Mgr::*)();
+    for (const Phase phase :
+         {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode, &TNV_PPTFile_Mgr::FileCopyToPath}) {
+        if (!(this->*phase)())
+            return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
+        if (Stop)
+            return ImportOutcome::Stopped;
+        task.Step();
+    }
+    // Once the copies are in place the rows are stored whatever comes.
+    if (!FileListCopyToDB())
+        return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
+    task.Step();
+    return ImportOutcome::Done;
+}
+
 bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
 {
     FUpdateClipBinStop = false;
@@ -209,17 +232,6 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
             return false;
         // What a crash cut short is found nowhere else, and hidden.
         StaleTemporaryFiles::RemoveBelow(folder, StaleTemporaryAge);
-        ScopedProgressTask task(4);
-        using Phase = bool (TNV_PPTFile_Mgr::*)();
-        for (const Phase phase :
-             {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode, &TNV_PPTFile_Mgr::FileCopyToPath}) {
-            if (!(this->*phase)() || FUpdateClipBinStop)
-                return false;
-            task.Step();
-        }
-        const bool stored = FileListCopyToDB();
-        if (stored)
-            task.Step();
-        return stored;
+        return RunImportPhases(FUpdateClipBinStop) == ImportOutcome::Done;
     });
 }

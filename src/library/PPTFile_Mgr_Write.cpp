@@ -9,12 +9,20 @@
 #include "library/NV_Backup_FileInfoAndDB.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
+#include "library/StoppableSelectionLoop.h"
 #include "package/NV_FileInfo_PPTX.h"
 #include "platform/SafeFileCopy.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+// The reader is done with a package once its new information is written.
+constexpr bool IsReOpen = false;
+// A backup folder left empty goes with the last copy in it.
+constexpr bool IsRmBackupDirEmpty = true;
+} // namespace
 
 bool TNV_PPTFile_Mgr::BackupDB(const TIntegerList* SelectList)
 {
@@ -23,17 +31,14 @@ bool TNV_PPTFile_Mgr::BackupDB(const TIntegerList* SelectList)
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
         FBackup_PPTInfo_DBValue->Clear();
-        for (const std::int32_t position : *SelectList) {
-            if (FWritePPTFileStop) {
-                task.Step();
-                break;
-            }
+        int saved = 0;
+        ForEachSelectedUntilStop(*SelectList, FWritePPTFileStop, task, saved, [this](int, std::int32_t position) {
             if (const TNV_DB_FieldValue_Tag* row = FDBMgr->Items(position)) {
                 if (TNV_Backup_FileInfoAndDB_Item* item = FBackup_PPTInfo_DBValue->AddBackup(nvpptfiletypePPTX))
                     item->DBValue()->Assign(row);
             }
-            task.Step();
-        }
+            return true;
+        });
         return true;
     });
 }
@@ -62,7 +67,7 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
     if (!QDir().mkpath(GetBackupDirOfFile(row->FileName)) || !SafeFileCopy::Snapshot(row->FileName, backup))
         return false;
 
-    if (!reader.WriteFileInfo(false))
+    if (!reader.WriteFileInfo(IsReOpen))
         return false;
     if (item != nullptr)
         item->SetIsPPTInfoChanged(true);
@@ -75,7 +80,7 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
     if (item != nullptr)
         item->SetIsDBValueChanged(true);
     // Both the package and its row are written: the byte copy has served.
-    TNV_FileList_Obj::NV_DeleteBackupFile(row->FileName, true);
+    TNV_FileList_Obj::NV_DeleteBackupFile(row->FileName, IsRmBackupDirEmpty);
     return true;
 }
 
@@ -87,15 +92,10 @@ bool TNV_PPTFile_Mgr::WritePPTAndDB(const TIntegerList* SelectList, bool IsBacku
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
-        for (int i = 0; i < SelectList->Count(); ++i) {
-            if (FWritePPTFileStop) {
-                task.Step();
-                break;
-            }
-            if (GuardedCall(false, [&] { return WritePackageAndRow(i, SelectList->Get(i), IsBackup); }))
-                ++WriteCount;
-            task.Step();
-        }
+        ForEachSelectedUntilStop(
+            *SelectList, FWritePPTFileStop, task, WriteCount, [&](int selectIndex, std::int32_t position) {
+                return GuardedCall(false, [&] { return WritePackageAndRow(selectIndex, position, IsBackup); });
+            });
         if (FWritePPTFileStop && IsBackup) {
             FBackup_PPTInfo_DBValue->DoRecover();
             WriteCount = 0;
@@ -111,7 +111,16 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
     if (row == nullptr || !IsWritable(row->FileName))
         return false;
     QString destination = GetClipBinDirOfLevel1Index(Level1Index) + u'/' + TNV_FileList_Obj::NameOf(row->FileName);
-    if (!TNV_FileList_Obj::NV_MoveFile(row->FileName, destination, true, false, true, false, false, false) ||
+    // A taken name gets a free one; the old place goes to the recycle bin
+    // without a copy of its own (the rewrite below runs on the moved package).
+    constexpr bool IsExistsRename = true;
+    constexpr bool IsExistsOverWrite = false;
+    constexpr bool IsRecycleBin = true;
+    constexpr bool IsBackup = false;
+    constexpr bool IsBackupExistsRename = false;
+    constexpr bool IsBackupExistsOverWrite = false;
+    if (!TNV_FileList_Obj::NV_MoveFile(row->FileName, destination, IsExistsRename, IsExistsOverWrite, IsRecycleBin,
+                                       IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite) ||
         !QFileInfo::exists(destination))
         return false;
     row->NewFileName = destination;
@@ -127,7 +136,7 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
         return false;
     FSlidoraInfoDecode->SetPPTFileName(row->NewFileName);
     reader.SetFileName(row->NewFileName);
-    if (!reader.WriteFileInfo(false))
+    if (!reader.WriteFileInfo(IsReOpen))
         return false;
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -138,25 +147,15 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
 
 bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount)
 {
-    FWritePPTFileStop = false;
-    WriteCount = 0;
-    if (SelectList == nullptr)
-        return false;
-    if (SelectList->Count() == 0)
-        return true;
+    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FWritePPTFileStop, WriteCount))
+        return *answer;
     if (Level1Index < 0 || Level1Index >= FSlidoraInfoDecode->CategoryInfo_XML()->Count())
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
-        for (const std::int32_t position : *SelectList) {
-            if (FWritePPTFileStop) {
-                task.Step();
-                break;
-            }
-            if (GuardedCall(false, [&] { return MovePackageAndWriteRow(position, Level1Index); }))
-                ++WriteCount;
-            task.Step();
-        }
+        ForEachSelectedUntilStop(*SelectList, FWritePPTFileStop, task, WriteCount, [&](int, std::int32_t position) {
+            return GuardedCall(false, [&] { return MovePackageAndWriteRow(position, Level1Index); });
+        });
         return true;
     });
 }

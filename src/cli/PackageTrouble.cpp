@@ -57,18 +57,23 @@ QString PackageTrouble::PackageProblem(const QString& File)
 
 QString PackageTrouble::WhyNotRewritten(const QString& File)
 {
-    if (QString problem = FileProblem(File); !problem.isEmpty())
+    // The new package is built beside the old one.
+    if (QString problem = WhyNotChangedInPlace(File); !problem.isEmpty())
         return problem;
-    if (FileWriteAccess::IsReadOnly(File))
-        return QStringLiteral("read-only");
-    if (FileLockProbe::IsInUse(File))
-        return QStringLiteral("in use (open in an office program, or locked)");
-    if (QString problem = FolderProblem(TNV_FileList_Obj::FolderOf(File)); !problem.isEmpty())
-        return problem; // the new package is built beside the old one
     return PackageProblem(File);
 }
 
 QString PackageTrouble::WhyNotMoved(const QString& File, const QString& TargetFolder)
+{
+    // The source leaves its folder.
+    if (QString problem = WhyNotChangedInPlace(File); !problem.isEmpty())
+        return problem;
+    if (QString problem = FolderProblem(TargetFolder); !problem.isEmpty())
+        return problem;
+    return PackageProblem(File);
+}
+
+QString PackageTrouble::WhyNotChangedInPlace(const QString& File)
 {
     if (QString problem = FileProblem(File); !problem.isEmpty())
         return problem;
@@ -76,11 +81,7 @@ QString PackageTrouble::WhyNotMoved(const QString& File, const QString& TargetFo
         return QStringLiteral("read-only");
     if (FileLockProbe::IsInUse(File))
         return QStringLiteral("in use (open in an office program, or locked)");
-    if (QString problem = FolderProblem(TNV_FileList_Obj::FolderOf(File)); !problem.isEmpty())
-        return problem; // the source leaves its folder
-    if (QString problem = FolderProblem(TargetFolder); !problem.isEmpty())
-        return problem;
-    return PackageProblem(File);
+    return FolderProblem(TNV_FileList_Obj::FolderOf(File));
 }
 
 QString PackageTrouble::WhyNotCopied(const QString& File, const QString& TargetFolder)

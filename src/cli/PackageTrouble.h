@@ -21,4 +21,6 @@ private:
     static QString FileProblem(const QString& File);
     static QString FolderProblem(const QString& Folder);
     static QString PackageProblem(const QString& File);
+    // The package itself and its folder allow it to be replaced or to leave.
+    static QString WhyNotChangedInPlace(const QString& File);
 };

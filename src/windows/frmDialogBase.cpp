@@ -11,6 +11,7 @@
 #include "controls/frmShadow.h"
 #include "library/NV_CategoryInfo_XML.h"
 #include "library/NV_PPTControlCenter.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -256,6 +257,9 @@ void TfrmDialogBase::StopClick()
     FWorkStop = true;
     for (std::atomic<bool>* flag : FStopFlags)
         flag->store(true);
+    // The bar shows the run winding down; the worker's end clears it.
+    if (NVWin7TaskBarProgressMgr != nullptr)
+        NVWin7TaskBarProgressMgr->SetState(ProgressStates({nvwpbsPaused}));
     imgbtnStop->setEnabled(false);
     imgbtnStop->update();
 }

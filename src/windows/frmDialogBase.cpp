@@ -341,13 +341,21 @@ void TfrmDialogBase::showEvent(QShowEvent* event)
 
 void TfrmDialogBase::mousePressEvent(QMouseEvent* event)
 {
-    // A press anywhere on the surface itself moves the window (the controls take their own).
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    // A press anywhere on the surface itself moves the window. A control's press that
+    // the control leaves unaccepted comes here too: starting a move then would hand the
+    // pointer to the window manager, and the control's release (its click) would be lost.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
         event->accept();
-        windowHandle()->startSystemMove();
+        StartDrag();
         return;
     }
     QDialog::mousePressEvent(event);
+}
+
+void TfrmDialogBase::StartDrag()
+{
+    if (windowHandle() != nullptr)
+        windowHandle()->startSystemMove();
 }
 
 void TfrmDialogBase::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -170,4 +171,35 @@ TEST_F(ClearDialogTest, APackageAnotherProgramHasOpenStaysAndCountsAsAFailure)
     EXPECT_EQ(ReadAll(open), bytes);
     EXPECT_EQ(listFolder(4), 1);
     EXPECT_EQ(trashedWith("open"), (QStringList{"open0.pptx", "open2.pptx"}));
+}
+
+namespace {
+// Counts the window moves a press starts instead of handing the pointer to the window manager.
+class DragCountingClear : public TfrmClearClip
+{
+public:
+    using TfrmClearClip::TfrmClearClip;
+    int Drags = 0;
+
+protected:
+    void StartDrag() override { ++Drags; }
+};
+} // namespace
+
+TEST_F(ClearDialogTest, APressOnAButtonIsNoWindowMove)
+{
+    // A move started under the button's press would take the pointer away from it,
+    // and the release that makes the click would go to the window manager instead.
+    importWorks(1, "drag");
+    DragCountingClear dialog(nullptr, mgr(), allRows());
+    show(dialog);
+    click(dialog.imgbtnGo);
+    waitForEnd(dialog);
+    EXPECT_EQ(dialog.Drags, 0);
+    click(dialog.btnWindowClose);
+    EXPECT_EQ(dialog.Drags, 0);
+    dialog.show();
+    QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(200, 30));
+    QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(200, 30));
+    EXPECT_EQ(dialog.Drags, 1) << "the surface itself still moves the window";
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -65,8 +66,13 @@ protected:
 
 TEST_F(MainFormOperationsTest, TheBinsRescanReadsTheAwaitingSortingFolder)
 {
+    // The bin's listing is still paging (its worker waits until stopped) when the rescan opens.
+    form->SetGridPageHook([](int, const std::atomic<bool>& stopping) {
+        for (int wait = 0; wait < 2000 && !stopping.load(); ++wait)
+            QThread::msleep(5);
+    });
     form->ShowLevel1(5);
-    ASSERT_TRUE(waitFor([this] { return form->IsListingFinished(); }));
+    ASSERT_TRUE(form->IsGridWorkerRunning());
     ASSERT_TRUE(form->Controls().btnRefreshFileDB->isEnabled());
     clickAndHandle(form->Controls().btnRefreshFileDB, [this] {
         ASSERT_FALSE(frmUpdatePPTClipBin.isNull());

@@ -8,6 +8,7 @@
 #include "index/NV_DB_Mgr.h"
 #include "library/ScopedProgressTask.h"
 #include "library/StoppableSelectionLoop.h"
+#include "platform/FileLockProbe.h"
 #include "platform/SafeFileCopy.h"
 
 #include <QDir>
@@ -82,7 +83,9 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
             if (row == nullptr)
                 return false;
             const QString path = row->FileName;
-            if (!QFileInfo(path).isFile() || !makeRemovalBackup(path))
+            // A package another program has open would come back at its old place
+            // with that program's next save, outside the index: it stays.
+            if (!QFileInfo(path).isFile() || FileLockProbe::IsInUse(path) || !makeRemovalBackup(path))
                 return false;
             backupsMade << GetBackupFileName(path);
             // The backup copy is made above, by link where possible.

@@ -3,10 +3,15 @@
 
 #include "windows/frmAbout.h"
 #include "windows/frmCannotDoHint.h"
+#include "windows/frmClearClip.h"
+#include "windows/frmExportPPT.h"
 #include "windows/frmGridNoSelected.h"
+#include "windows/frmUpdatePPTClipBin.h"
 
 bool BuiltMainFormDialogs::IsAvailable(TMainFormDialog Dialog) const
 {
+    if (Dialog == mfdRescan || Dialog == mfdExport || Dialog == mfdClear)
+        return true;
     return Dialog == mfdAbout || Dialog == mfdSelectionHint || Dialog == mfdCannotDoHint;
 }
 
@@ -24,4 +29,19 @@ int BuiltMainFormDialogs::OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode
 int BuiltMainFormDialogs::OpenCannotDoHint(QWidget* Owner)
 {
     return TfrmCannotDoHint::OpenWindow(Owner);
+}
+
+int BuiltMainFormDialogs::OpenRescan(QWidget* Owner)
+{
+    return TfrmUpdatePPTClipBin::OpenWindow(Owner);
+}
+
+int BuiltMainFormDialogs::OpenExport(QWidget* Owner, const TIntegerList& Selection)
+{
+    return TfrmExportPPT::OpenWindow(Owner, Selection);
+}
+
+int BuiltMainFormDialogs::OpenClear(QWidget* Owner, const TIntegerList& Selection)
+{
+    return TfrmClearClip::OpenWindow(Owner, Selection);
 }

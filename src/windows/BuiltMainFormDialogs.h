@@ -11,4 +11,7 @@ public:
     int OpenAbout(QWidget* Owner) override;
     int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) override;
     int OpenCannotDoHint(QWidget* Owner) override;
+    int OpenRescan(QWidget* Owner) override;
+    int OpenExport(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenClear(QWidget* Owner, const TIntegerList& Selection) override;
 };

@@ -11,6 +11,7 @@
 #include "controls/frmShadow.h"
 #include "library/NV_CategoryInfo_XML.h"
 #include "library/NV_PPTControlCenter.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -256,6 +257,9 @@ void TfrmDialogBase::StopClick()
     FWorkStop = true;
     for (std::atomic<bool>* flag : FStopFlags)
         flag->store(true);
+    // The bar shows the run winding down; the worker's end clears it.
+    if (NVWin7TaskBarProgressMgr != nullptr)
+        NVWin7TaskBarProgressMgr->SetState(ProgressStates({nvwpbsPaused}));
     imgbtnStop->setEnabled(false);
     imgbtnStop->update();
 }
@@ -337,13 +341,21 @@ void TfrmDialogBase::showEvent(QShowEvent* event)
 
 void TfrmDialogBase::mousePressEvent(QMouseEvent* event)
 {
-    // A press anywhere on the surface itself moves the window (the controls take their own).
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    // A press anywhere on the surface itself moves the window. A control's press that
+    // the control leaves unaccepted comes here too: starting a move then would hand the
+    // pointer to the window manager, and the control's release (its click) would be lost.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
         event->accept();
-        windowHandle()->startSystemMove();
+        StartDrag();
         return;
     }
     QDialog::mousePressEvent(event);
+}
+
+void TfrmDialogBase::StartDrag()
+{
+    if (windowHandle() != nullptr)
+        windowHandle()->startSystemMove();
 }
 
 void TfrmDialogBase::keyPressEvent(QKeyEvent* event)

@@ -95,6 +95,8 @@ protected:
     virtual void WorkDone(const TDialogWorkResult& Result);
     virtual bool HintBoxVisible() const;
     virtual bool HintLinesVisible() const;
+    // Moves the window with the pointer, by the window manager.
+    virtual void StartDrag();
     // The dialog's own drawing on top of the frame's.
     virtual void PaintExtra(QPainter& Painter) { Q_UNUSED(Painter); }
     const TDialogStepRow* CurrentRow() const;

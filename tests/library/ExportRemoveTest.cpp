@@ -247,3 +247,21 @@ TEST_F(LibraryFixture, AStoppedRemovalThatCannotRestoreKeepsTheBackupBesideTheBi
         << "the backup copy is kept: with the recycle bin, the package survives twice";
     EXPECT_FALSE(QFileInfo::exists(TNV_LibraryLayout::GetBackupFileName(restored)));
 }
+
+TEST_F(LibraryFixture, RemovalLeavesAPackageAnotherProgramHasOpen)
+{
+    makePackage("drop/u1.pptx", Cat::Theme);
+    makePackage("drop/u2.pptx", Cat::Theme);
+    ASSERT_TRUE(import({tmp.file("drop")}));
+    ASSERT_EQ(listFolder(0), 2);
+    const QString open = level1Dir(0) + "/u2.pptx";
+    tmp.write(level1Dir(0).mid(tmp.path().size() + 1) + "/.~lock.u2.pptx#", "editing");
+    const QByteArray bytes = ReadAll(open);
+    const TIntegerList rows = allRows();
+    int deleted = -1;
+    ASSERT_TRUE(mgr->DeletePPTToRecycleBin(&rows, deleted));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(ReadAll(open), bytes);
+    EXPECT_EQ(packagesIn(level1Dir(0)), QStringList{"u2.pptx"});
+    EXPECT_EQ(listFolder(0), 1);
+}

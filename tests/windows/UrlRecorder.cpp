@@ -1,22 +1,20 @@
-// UrlRecorder: the handler of the web schemes for the length of a test.
+// UrlRecorder: the handler of the web schemes (or the ones given) for the length of a test.
 #include "windows/UrlRecorder.h"
 
 #include <QDesktopServices>
 
-namespace {
-constexpr const char* kSchemes[] = {"http", "https"};
-}
+UrlRecorder::UrlRecorder() : UrlRecorder({QStringLiteral("http"), QStringLiteral("https")}) {}
 
-UrlRecorder::UrlRecorder()
+UrlRecorder::UrlRecorder(const QStringList& Schemes) : FSchemes(Schemes)
 {
-    for (const char* scheme : kSchemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    for (const QString& scheme : FSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "Open");
 }
 
 UrlRecorder::~UrlRecorder()
 {
-    for (const char* scheme : kSchemes)
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    for (const QString& scheme : FSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void UrlRecorder::Open(const QUrl& url)

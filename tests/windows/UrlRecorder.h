@@ -11,9 +11,14 @@ class UrlRecorder : public QObject
 
 public:
     UrlRecorder();
+    // Takes the addresses of these schemes instead ("file", "trash", ...).
+    explicit UrlRecorder(const QStringList& Schemes);
     ~UrlRecorder() override;
 
     QStringList Opened;
+
+private:
+    QStringList FSchemes;
 
 public slots:
     void Open(const QUrl& url);

@@ -11,4 +11,5 @@ public:
     int OpenAbout(QWidget* Owner) override;
     int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) override;
     int OpenCannotDoHint(QWidget* Owner) override;
+    int OpenImport(QWidget* Owner) override;
 };

@@ -11,6 +11,7 @@
 #include "controls/frmShadow.h"
 #include "library/NV_CategoryInfo_XML.h"
 #include "library/NV_PPTControlCenter.h"
+#include "platform/NV_Win7TaskBar_ProgressMgr.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +57,11 @@ TfrmDialogBase::TfrmDialogBase(QWidget* owner, const QString& caption, TDialogPa
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
       FCaption(caption),
       FVariant(variant),
-      FWorker([this](int step) { SetStepIndex(step); }, [this](const TDialogWorkResult& result) { WorkDone(result); })
+      FWorker([this](int step) { SetStepIndex(step); },
+              [this](const TDialogWorkResult& result) {
+                  EndPausedProgress();
+                  WorkDone(result);
+              })
 {
     setWindowTitle(caption);
     setFixedSize(C_ClientWidth, C_ClientHeight);
@@ -258,6 +263,15 @@ void TfrmDialogBase::StopClick()
         flag->store(true);
     imgbtnStop->setEnabled(false);
     imgbtnStop->update();
+    if (NVWin7TaskBarProgressMgr != nullptr)
+        NVWin7TaskBarProgressMgr->SetState(ProgressStates({nvwpbsPaused}));
+}
+
+void TfrmDialogBase::EndPausedProgress()
+{
+    // A stop pressed after the worker cleared the progress would leave the bar paused.
+    if (FWorkStop.load() && NVWin7TaskBarProgressMgr != nullptr)
+        NVWin7TaskBarProgressMgr->NoProgress();
 }
 
 void TfrmDialogBase::WorkDone(const TDialogWorkResult& Result)
@@ -337,13 +351,37 @@ void TfrmDialogBase::showEvent(QShowEvent* event)
 
 void TfrmDialogBase::mousePressEvent(QMouseEvent* event)
 {
-    // A press anywhere on the surface itself moves the window (the controls take their own).
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    // A press on the surface itself may become a move. Not one a control passed on (its
+    // own click would leave the window manager moving the window), and not before the
+    // pointer travels: a window manager asked to move on a plain click keeps moving the
+    // window until the next click, which it swallows.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
         event->accept();
-        windowHandle()->startSystemMove();
+        FMoveFrom = event->globalPosition().toPoint();
+        FMovePending = true;
         return;
     }
     QDialog::mousePressEvent(event);
+}
+
+void TfrmDialogBase::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint travelled = event->globalPosition().toPoint() - FMoveFrom;
+    if (FMovePending && event->buttons().testFlag(Qt::LeftButton) &&
+        travelled.manhattanLength() >= QApplication::startDragDistance()) {
+        FMovePending = false;
+        event->accept();
+        if (windowHandle() != nullptr)
+            windowHandle()->startSystemMove();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TfrmDialogBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    FMovePending = false;
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TfrmDialogBase::keyPressEvent(QKeyEvent* event)

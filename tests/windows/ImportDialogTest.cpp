@@ -372,3 +372,16 @@ TEST_F(ImportDialogTest, AStopDuringTheCopiesTakesThemAllBackAndStartsAgain)
     EXPECT_TRUE(Contains(States(), nvwpbsPaused)) << "the taskbar showed the stop";
     ExpectProgressCleared();
 }
+
+TEST_F(ImportDialogTest, AFolderWithoutPackagesEndsFinishedWithNone)
+{
+    MakeDialog();
+    tmp.write("empty/readme.txt", "no package here");
+    chosenFolder = tmp.file("empty");
+    Click(dialog->lblBtnCMD);
+    ExpectShown(*dialog, Listed(0, 1));
+    Click(dialog->imgbtnGo);
+    ASSERT_TRUE(WaitFor([this] { return dialog->StepIndex() != 1 && !dialog->IsWorking(); }));
+    ExpectShown(*dialog, Finished("共计 0 个"));
+    EXPECT_TRUE(IndexedFiles().isEmpty());
+}

@@ -39,11 +39,13 @@ public:
     bool FileDecode();
     bool FileCopyToPath();
     bool FileListCopyToDB();
+    // Whether the last FileCopyToPath saw its stop flag and took its copies back.
+    bool CopyToPathUndone() const { return FCopyToPathUndone; }
     enum class ImportOutcome { Done, Stopped, Failed };
     // The four phases above in order, one progress step each. Stop is looked
-    // at after each of the first three (the copy phase undoes its own copies
-    // when its flag is raised); a phase that fails while Stop is raised
-    // counts as stopped.
+    // at after the first two; the copy phase counts as stopped only when it
+    // undid its copies (its own flag raised in time); a stop that comes later
+    // is too late, and the rows are stored. A phase that fails is Failed.
     ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
@@ -92,6 +94,7 @@ private:
     std::vector<std::unique_ptr<TNV_FileList_Obj>> FFileList;
     QStringList FDirList;
     std::atomic<bool> FCopyToPathStop{false};
+    bool FCopyToPathUndone = false;
     std::atomic<bool> FUpdateClipBinStop{false};
     std::atomic<bool> FWritePPTFileStop{false};
     std::atomic<bool> FDeletePPTFileStop{false};

@@ -111,6 +111,7 @@ bool TNV_PPTFile_Mgr::FileDecode()
 bool TNV_PPTFile_Mgr::FileCopyToPath()
 {
     FCopyToPathStop = false;
+    FCopyToPathUndone = false;
     return GuardedCall(false, [this] {
         if (FFileList.empty())
             return true;
@@ -139,6 +140,7 @@ bool TNV_PPTFile_Mgr::FileCopyToPath()
             task.Step();
         }
         if (FCopyToPathStop) {
+            FCopyToPathUndone = true;
             task.StartGoingBack(static_cast<int>(FFileList.size()));
             for (const auto& obj : FFileList) {
                 obj->UndoCopy();
@@ -203,18 +205,26 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
 TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunImportPhases(const std::atomic<bool>& Stop)
 {
     ScopedProgressTask task(4);
+    // Until the copy phase nothing is in the library yet: a stop simply ends the run.
+    // A phase that fails has failed, stop or no stop: the user must not be told that
+    // nothing happened when something went wrong.
     using Phase = bool (TNV_PPTFile_Mgr::*)();
-    for (const Phase phase :
-         {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode, &TNV_PPTFile_Mgr::FileCopyToPath}) {
+    for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode}) {
         if (!(this->*phase)())
-            return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
+            return ImportOutcome::Failed;
         if (Stop)
             return ImportOutcome::Stopped;
         task.Step();
     }
-    // Once the copies are in place the rows are stored whatever comes.
+    if (!FileCopyToPath())
+        return ImportOutcome::Failed;
+    // Only a stop the copy phase saw in time was undone. One that came after its last
+    // look leaves every copy in place, and those copies need their rows.
+    if (FCopyToPathUndone)
+        return ImportOutcome::Stopped;
+    task.Step();
     if (!FileListCopyToDB())
-        return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
+        return ImportOutcome::Failed;
     task.Step();
     return ImportOutcome::Done;
 }

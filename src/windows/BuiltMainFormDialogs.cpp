@@ -6,10 +6,14 @@
 #include "windows/frmClearClip.h"
 #include "windows/frmExportPPT.h"
 #include "windows/frmGridNoSelected.h"
+#include "windows/frmImportPPT.h"
+#include "windows/frmMainForm.h"
 #include "windows/frmUpdatePPTClipBin.h"
 
 bool BuiltMainFormDialogs::IsAvailable(TMainFormDialog Dialog) const
 {
+    if (Dialog == mfdImport)
+        return true;
     if (Dialog == mfdRescan || Dialog == mfdExport || Dialog == mfdClear)
         return true;
     return Dialog == mfdAbout || Dialog == mfdSelectionHint || Dialog == mfdCannotDoHint;
@@ -44,4 +48,10 @@ int BuiltMainFormDialogs::OpenExport(QWidget* Owner, const TIntegerList& Selecti
 int BuiltMainFormDialogs::OpenClear(QWidget* Owner, const TIntegerList& Selection)
 {
     return TfrmClearClip::OpenWindow(Owner, Selection);
+}
+
+int BuiltMainFormDialogs::OpenImport(QWidget* Owner)
+{
+    auto* form = qobject_cast<TfrmMainForm*>(Owner);
+    return TfrmImportPPT::OpenWindow(Owner, form != nullptr ? &form->RefreshInfo() : nullptr);
 }

@@ -14,4 +14,5 @@ public:
     int OpenRescan(QWidget* Owner) override;
     int OpenExport(QWidget* Owner, const TIntegerList& Selection) override;
     int OpenClear(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenImport(QWidget* Owner) override;
 };

@@ -57,7 +57,11 @@ TfrmDialogBase::TfrmDialogBase(QWidget* owner, const QString& caption, TDialogPa
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
       FCaption(caption),
       FVariant(variant),
-      FWorker([this](int step) { SetStepIndex(step); }, [this](const TDialogWorkResult& result) { WorkDone(result); })
+      FWorker([this](int step) { SetStepIndex(step); },
+              [this](const TDialogWorkResult& result) {
+                  EndPausedProgress();
+                  WorkDone(result);
+              })
 {
     setWindowTitle(caption);
     setFixedSize(C_ClientWidth, C_ClientHeight);
@@ -257,11 +261,18 @@ void TfrmDialogBase::StopClick()
     FWorkStop = true;
     for (std::atomic<bool>* flag : FStopFlags)
         flag->store(true);
+    imgbtnStop->setEnabled(false);
+    imgbtnStop->update();
     // The bar shows the run winding down; the worker's end clears it.
     if (NVWin7TaskBarProgressMgr != nullptr)
         NVWin7TaskBarProgressMgr->SetState(ProgressStates({nvwpbsPaused}));
-    imgbtnStop->setEnabled(false);
-    imgbtnStop->update();
+}
+
+void TfrmDialogBase::EndPausedProgress()
+{
+    // A stop pressed after the worker cleared the progress would leave the bar paused.
+    if (FWorkStop.load() && NVWin7TaskBarProgressMgr != nullptr)
+        NVWin7TaskBarProgressMgr->NoProgress();
 }
 
 void TfrmDialogBase::WorkDone(const TDialogWorkResult& Result)
@@ -341,12 +352,14 @@ void TfrmDialogBase::showEvent(QShowEvent* event)
 
 void TfrmDialogBase::mousePressEvent(QMouseEvent* event)
 {
-    // A press anywhere on the surface itself moves the window. A control's press that
-    // the control leaves unaccepted comes here too: starting a move then would hand the
-    // pointer to the window manager, and the control's release (its click) would be lost.
+    // A press on the surface itself may become a move. Not one a control passed on (its
+    // own click would leave the window manager moving the window), and not before the
+    // pointer travels: a window manager asked to move on a plain click keeps moving the
+    // window until the next click, which it swallows.
     if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
         event->accept();
-        StartDrag();
+        FMoveFrom = event->globalPosition().toPoint();
+        FMovePending = true;
         return;
     }
     QDialog::mousePressEvent(event);
@@ -356,6 +369,25 @@ void TfrmDialogBase::StartDrag()
 {
     if (windowHandle() != nullptr)
         windowHandle()->startSystemMove();
+}
+
+void TfrmDialogBase::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint travelled = event->globalPosition().toPoint() - FMoveFrom;
+    if (FMovePending && event->buttons().testFlag(Qt::LeftButton) &&
+        travelled.manhattanLength() >= QApplication::startDragDistance()) {
+        FMovePending = false;
+        event->accept();
+        StartDrag();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TfrmDialogBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    FMovePending = false;
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TfrmDialogBase::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 #include <atomic>
 #include <vector>
@@ -107,6 +108,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -116,6 +119,7 @@ private:
     void CreateControls();
     void LoadPictures();
     void StopClick();
+    void EndPausedProgress();
     void ShowStep(int Step, bool Stopped);
     void RenderFrame(QImage& Image);
     void Repaint();
@@ -131,6 +135,9 @@ private:
     std::vector<std::atomic<bool>*> FStopFlags;
     TDialogWorkResult FLastResult;
     QElapsedTimer FWorkStarted;
+    // A press on the surface, until the pointer travels far enough to move the window.
+    bool FMovePending = false;
+    QPoint FMoveFrom;
     TNV_OffscreenBuffer FBuffer;
     // Declared before the worker: the worker reads it until it is joined.
     std::atomic<bool> FWorkStop{false};

@@ -62,3 +62,41 @@ TEST_F(LibraryFixture, AStopFromTheUiThreadDuringAnImportIsSafe)
     EXPECT_EQ(packagesIn(tmp.file("drop")).size(), static_cast<qsizetype>(packages));
     EXPECT_EQ(progress->Count(), 0);
 }
+
+TEST_F(LibraryFixture, AStopAfterTheCopyPhaseLastLookStillRecordsEveryCopy)
+{
+    // The stop button raises the run's flag a moment after the copy phase looked at its
+    // own for the last time: nothing was undone, so the copies must get their rows, or
+    // they would sit in the library unknown to the index.
+    constexpr int packages = 4;
+    for (int i = 0; i < packages; ++i)
+        makePackage(QStringLiteral("drop/late%1.pptx").arg(i), Cat::Works);
+    mgr->Empty();
+    ASSERT_TRUE(mgr->AddFileOrDir(tmp.file("drop")));
+    std::atomic<bool> stop{false};
+    progress->AddObserver([&](const ProgressSnapshot& snapshot) {
+        // The copy phase's last package is in place: its loop has looked for the last time.
+        if (snapshot.innerTotal == packages && snapshot.innerDone == packages &&
+            packagesIn(level1Dir(4)).size() == packages)
+            stop = true;
+    });
+
+    EXPECT_EQ(mgr->RunImportPhases(stop), TNV_PPTFile_Mgr::ImportOutcome::Done);
+    EXPECT_TRUE(stop.load()) << "the stop was pressed during the run";
+    EXPECT_FALSE(mgr->CopyToPathUndone());
+    EXPECT_EQ(packagesIn(level1Dir(4)).size(), packages);
+    EXPECT_EQ(mgr->ImportRowCount(), packages);
+    EXPECT_EQ(listFolder(4), packages) << "library and index agree";
+}
+
+TEST_F(LibraryFixture, AFailedPhaseIsAFailureEvenWhenAStopWasPressed)
+{
+    // A dropped folder that vanished before the run: the run fails, and a stop pressed
+    // meanwhile must not turn that into "stopped, nothing happened".
+    mgr->Empty();
+    QDir().mkpath(tmp.file("gone"));
+    ASSERT_TRUE(mgr->AddFileOrDir(tmp.file("gone")));
+    QDir(tmp.file("gone")).removeRecursively();
+    const std::atomic<bool> stop{true};
+    EXPECT_EQ(mgr->RunImportPhases(stop), TNV_PPTFile_Mgr::ImportOutcome::Failed);
+}

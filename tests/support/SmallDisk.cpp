@@ -17,3 +17,9 @@ SmallDisk::~SmallDisk()
     if (FMounted)
         ::umount2(QFile::encodeName(FDir.path()).constData(), MNT_DETACH);
 }
+
+bool SmallDisk::remountReadOnly()
+{
+    return FMounted &&
+           ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}

@@ -14,6 +14,8 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool isMounted() const { return FMounted; }
+    // Mounts it again read-only (what a read-only library folder looks like even to root).
+    bool remountReadOnly();
     QString path() const { return FDir.path(); }
 
 private:

@@ -201,5 +201,9 @@ TEST_F(ClearDialogTest, APressOnAButtonIsNoWindowMove)
     dialog.show();
     QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(200, 30));
     QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(200, 30));
+    EXPECT_EQ(dialog.Drags, 0) << "a plain click on the surface is no move";
+    QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(200, 30));
+    QTest::mouseMove(dialog.windowHandle(), QPoint(240, 40));
+    QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(240, 40));
     EXPECT_EQ(dialog.Drags, 1) << "the surface itself still moves the window";
 }

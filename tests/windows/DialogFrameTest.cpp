@@ -66,6 +66,8 @@ protected:
             QMutexLocker lock(&snapshotMutex);
             lastSnapshot = snapshot;
             ++snapshots;
+            if (snapshot.state == ProgressStates({nvwpbsPaused}))
+                pausedSeen = true;
         });
         NVWin7TaskBarProgressMgr = manager.get();
         dialog = std::make_unique<TestDialog>(operation);
@@ -105,6 +107,7 @@ protected:
     QMutex snapshotMutex;
     ProgressSnapshot lastSnapshot;
     int snapshots = 0;
+    std::atomic<bool> pausedSeen{false};
     std::unique_ptr<TestDialog> dialog;
 };
 
@@ -302,6 +305,24 @@ TEST_F(DialogFrameTest, StopDuringWorkShowsTheStoppedFormAndClearsTheProgress)
     EXPECT_TRUE(dialog->StoppedForm());
     EXPECT_EQ(dialog->Line1(), QStringLiteral("已经终止清理"));
     EXPECT_EQ(manager->Count(), 0);
+    EXPECT_TRUE(pausedSeen) << "the taskbar shows the stop while the work winds down";
+    EXPECT_EQ(LastSnapshot().state, ProgressStates({nvwpbsNoProgress}));
+}
+
+TEST_F(DialogFrameTest, AStopPressedAsTheWorkEndsLeavesNoPausedTaskbar)
+{
+    // The worker has cleared the taskbar and posted its end, and the stop press comes
+    // before the dialog has heard of the end: the bar must not stay paused.
+    ClickGoAndWaitForWork();
+    PastDoubleClickTime();
+    operation.Release = true;
+    while (!operation.Returned.load())
+        QThread::msleep(1);
+    QThread::msleep(50);
+    ASSERT_TRUE(dialog->IsWorking());
+    Click(dialog->imgbtnStop);
+    WaitForEnd();
+    EXPECT_FALSE(dialog->StoppedForm());
     EXPECT_EQ(LastSnapshot().state, ProgressStates({nvwpbsNoProgress}));
 }
 

@@ -37,14 +37,30 @@ public:
     bool AddFileOrDir(const QString& sPath);
     bool DirToFileList();
     bool FileDecode();
+    // Between decoding and copying: finds the packages whose content the
+    // library holds already (by content key), or an earlier package of the
+    // same import holds, and leaves them out when SkipDuplicates is set.
+    bool FindDuplicates();
     bool FileCopyToPath();
     bool FileListCopyToDB();
     enum class ImportOutcome { Done, Stopped, Failed };
-    // The four phases above in order, one progress step each. Stop is looked
-    // at after each of the first three (the copy phase undoes its own copies
+    // The five phases above in order, one progress step each. Stop is looked
+    // at after each of the first four (the copy phase undoes its own copies
     // when its flag is raised); a phase that fails while Stop is raised
     // counts as stopped.
     ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
+    // A package of the last import whose content was there already, and the
+    // clip (or the earlier package of the import) that holds it.
+    struct ImportDuplicate
+    {
+        QString FileName;
+        QString HeldBy;
+    };
+    const std::vector<ImportDuplicate>& ImportDuplicates() const { return FImportDuplicates; }
+    // Whether an import leaves out the packages FindDuplicates finds; off
+    // unless asked for, so that an import takes every package it is given.
+    bool SkipDuplicates() const { return FSkipDuplicates; }
+    void SetSkipDuplicates(bool Value) { FSkipDuplicates = Value; }
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
     int ImportRowCount() const { return FImportRowCount; }
@@ -82,6 +98,10 @@ public:
 private:
     // The file half of AddFileOrDir: never takes a path for a folder.
     bool AddFile(const QString& sPath);
+    // The import's phases; a rescan reads packages that are in the library
+    // already and so runs them without the duplicate check.
+    enum class DuplicateCheck { Off, On };
+    ImportOutcome RunPhases(const std::atomic<bool>& Stop, DuplicateCheck Check);
     bool WritePackageAndRow(int SelectIndex, std::int32_t RowIndex, bool IsBackup);
     bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
     // A package can be rewritten only when it exists, is writable and not in use.
@@ -102,4 +122,6 @@ private:
     int FImportRowCount = 0;
     QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
+    std::vector<ImportDuplicate> FImportDuplicates;
+    bool FSkipDuplicates = false;
 };

@@ -202,10 +202,18 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
 
 TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunImportPhases(const std::atomic<bool>& Stop)
 {
-    ScopedProgressTask task(4);
+    return RunPhases(Stop, DuplicateCheck::On);
+}
+
+TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunPhases(const std::atomic<bool>& Stop, DuplicateCheck Check)
+{
     using Phase = bool (TNV_PPTFile_Mgr::*)();
-    for (const Phase phase :
-         {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode, &TNV_PPTFile_Mgr::FileCopyToPath}) {
+    std::vector<Phase> phases = {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode};
+    if (Check == DuplicateCheck::On)
+        phases.push_back(&TNV_PPTFile_Mgr::FindDuplicates);
+    phases.push_back(&TNV_PPTFile_Mgr::FileCopyToPath);
+    ScopedProgressTask task(static_cast<int>(phases.size()) + 1);
+    for (const Phase phase : phases) {
         if (!(this->*phase)())
             return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
         if (Stop)
@@ -232,6 +240,6 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
             return false;
         // What a crash cut short is found nowhere else, and hidden.
         StaleTemporaryFiles::RemoveBelow(folder, StaleTemporaryAge);
-        return RunImportPhases(FUpdateClipBinStop) == ImportOutcome::Done;
+        return RunPhases(FUpdateClipBinStop, DuplicateCheck::Off) == ImportOutcome::Done;
     });
 }

@@ -83,6 +83,11 @@ int main(int argc, char** argv)
                          ? qEnvironmentVariableIntValue("BENCH_DUPLICATES_ROWS")
                          : 100000;
     QTemporaryDir sandbox;
+    // BENCH_DUPLICATES_KEEP leaves the files behind for a look with the engine's own tools.
+    if (qEnvironmentVariableIsSet("BENCH_DUPLICATES_KEEP")) {
+        sandbox.setAutoRemove(false);
+        std::printf("kept in %s\n", qPrintable(sandbox.path()));
+    }
     QDir(sandbox.path()).mkpath(QStringLiteral("bin"));
     AppSettings::SetFileOverride(sandbox.filePath(QStringLiteral("settings.ini")));
     ProgramFolder::SetOverride(sandbox.filePath(QStringLiteral("bin")));

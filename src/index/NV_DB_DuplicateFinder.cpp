@@ -1,5 +1,5 @@
-// TNV_DB_DuplicateFinder: the engine groups the keys over its index, so only
-// the rows of repeated contents travel; each path is checked on disk, as the
+// TNV_DB_DuplicateFinder: the keyed rows arrive sorted by key and are grouped
+// as they come; the paths of repeated keys are checked on disk, as the
 // listing checks its rows, so that a file removed behind the program's back
 // is no duplicate.
 #include "index/NV_DB_DuplicateFinder.h"
@@ -16,19 +16,21 @@
 
 namespace {
 // Rows count as the listing and the count take them: enabled, not marked
-// deleted, present and not in error.
+// deleted, present and not in error. The engine keeps no statistics on an
+// index made on an empty table and then takes the one on n_delected for
+// perfectly selective: "+ 0" keeps it out, or every lookup would read the
+// whole index. The keyed rows come from one natural scan and one sort, and
+// are grouped here: "|| ''" keeps the key index out of the scan (walking the
+// table in key order, or looking up the rows of each repeated key, reads its
+// pages at random, which measured several times slower at 100,000 rows).
 const char* const C_GroupsQuery =
-    "SELECT t.s_contentkey, t.s_filename FROM "
-    "(SELECT s_contentkey FROM PPTINFO_TABLE "
-    "WHERE s_contentkey > '' AND n_enabled <> 0 AND n_delected = 0 AND n_fileexists <> 0 AND n_error = 0 "
-    "GROUP BY s_contentkey HAVING COUNT(*) > 1) d "
-    "JOIN PPTINFO_TABLE t ON t.s_contentkey = d.s_contentkey "
-    "WHERE t.n_enabled <> 0 AND t.n_delected = 0 AND t.n_fileexists <> 0 AND t.n_error = 0 "
-    "ORDER BY t.s_contentkey, t.s_filename";
+    "SELECT s_contentkey || '' AS k, s_filename FROM PPTINFO_TABLE "
+    "WHERE s_contentkey || '' > '' AND n_enabled <> 0 AND n_delected + 0 = 0 AND n_fileexists <> 0 AND n_error = 0 "
+    "ORDER BY 1";
 
 const char* const C_HoldersQuery =
     "SELECT s_filename FROM PPTINFO_TABLE WHERE s_contentkey = ? AND s_filename <> ? "
-    "AND n_enabled <> 0 AND n_delected = 0 AND n_fileexists <> 0 AND n_error = 0 ORDER BY s_filename";
+    "AND n_enabled <> 0 AND n_delected + 0 = 0 AND n_fileexists <> 0 AND n_error = 0 ORDER BY s_filename";
 
 bool IsFile(const QString& path)
 {
@@ -50,8 +52,13 @@ std::optional<std::vector<TNV_DB_DuplicateGroup>> TNV_DB_DuplicateFinder::Groups
         auto cursor = statement->Open(*transaction, {});
         TNV_DB_DuplicateGroup group;
         const auto close = [&] {
-            if (group.FileNames.size() > 1)
-                groups.push_back(std::move(group));
+            // Only a key seen more than once costs a look at the disk.
+            if (group.FileNames.size() > 1) {
+                group.FileNames.removeIf([](const QString& file) { return !IsFile(file); });
+                group.FileNames.sort();
+                if (group.FileNames.size() > 1)
+                    groups.push_back(std::move(group));
+            }
             group = TNV_DB_DuplicateGroup();
         };
         while (cursor->Next()) {
@@ -60,9 +67,7 @@ std::optional<std::vector<TNV_DB_DuplicateGroup>> TNV_DB_DuplicateFinder::Groups
                 close();
                 group.ContentKey = key;
             }
-            const QString file = cursor->Row().String(1);
-            if (IsFile(file))
-                group.FileNames << file;
+            group.FileNames << cursor->Row().String(1);
         }
         close();
         cursor->Close();

@@ -7,6 +7,7 @@
 #include "cli/CliSession.h"
 #include "cli/CountCommand.h"
 #include "cli/CreateIndexCommand.h"
+#include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
@@ -26,6 +27,7 @@ CommandTable::CommandTable()
     FCommands.push_back(std::make_unique<InfoCommand>());
     FCommands.push_back(std::make_unique<CategoriesCommand>());
     FCommands.push_back(std::make_unique<CreateIndexCommand>());
+    FCommands.push_back(std::make_unique<DuplicatesCommand>());
 }
 
 CliCommand* CommandTable::Find(const QString& Name) const

@@ -15,7 +15,8 @@ constexpr int C_MaxNamedPackages = 100;
 
 QString ImportCommand::Description() const
 {
-    return QStringLiteral("copy packages (.pptx .potx .ppsx) and folders of packages into the library");
+    return QStringLiteral("copy packages (.pptx .potx .ppsx) and folders of packages into the library; "
+                          "--skip-duplicates leaves out those whose content the library holds already");
 }
 
 int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
@@ -29,6 +30,8 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
 
     TNV_PPTFile_Mgr& mgr = Session.FileMgr();
     mgr.Empty();
+    const bool skipDuplicates = Arguments.Has(QStringLiteral("skip-duplicates"));
+    mgr.SetSkipDuplicates(skipDuplicates);
     for (const QString& path : paths)
         if (!mgr.AddFileOrDir(QFileInfo(path).absoluteFilePath()))
             Err(QStringLiteral("slidora-cli import: ignored (not a package or folder to import): %1").arg(path));
@@ -56,7 +59,18 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
         return Failed(QStringLiteral("the import failed"));
     }
     ReportNotPlaced(mgr);
+    for (const auto& duplicate : mgr.ImportDuplicates())
+        if (skipDuplicates)
+            NotDone(duplicate.FileName, QStringLiteral("left out"),
+                    QStringLiteral("the same content is in the library already: %1").arg(duplicate.HeldBy));
     Out(QStringLiteral("已经完成素材添加"));
     Out(QStringLiteral("共计 %1 个").arg(mgr.ImportRowCount()));
+    const qsizetype duplicates = static_cast<qsizetype>(mgr.ImportDuplicates().size());
+    if (skipDuplicates)
+        Out(QStringLiteral("left out, already in the library: %1").arg(duplicates));
+    else
+        Out(QStringLiteral("already in the library (same content): %1%2")
+                .arg(duplicates)
+                .arg(duplicates > 0 ? QStringLiteral(" (see 'slidora-cli duplicates')") : QString()));
     return cesOk;
 }

@@ -6,6 +6,9 @@ namespace IndexColumns {
 
 inline constexpr const char* FileName = "s_filename";
 inline constexpr const char* FilePath = "s_filepath";
+// What a package holds apart from its document properties: the key by which
+// copies of one deck are found (see PackageContentKey), empty when unknown.
+inline constexpr const char* ContentKey = "s_contentkey";
 
 // The classification slots in the order the filter and the row keep them:
 // the first level, the five second-level slots, then the star level; each as

@@ -68,6 +68,7 @@ void TNV_DB_FieldValue_Tag::Empty()
     COMMENT.clear();
     CREATOR.clear();
     ThumbImage.clear();
+    ContentKey.clear();
     ImportDateTime = CreationTime = LastWriteTime = LastAccessTime = UpDate_DateTime_Tag = TFbMessage::ZeroDateTime();
     IsEnabled = true;
     IsDelected = false;
@@ -184,6 +185,7 @@ void TNV_DB_FieldValue_Tag::Assign(const TNV_DB_FieldValue_Tag* source)
     COMMENT = source->COMMENT;
     CREATOR = source->CREATOR;
     ThumbImage = source->ThumbImage;
+    ContentKey = source->ContentKey;
     ImportDateTime = source->ImportDateTime;
     CreationTime = source->CreationTime;
     LastWriteTime = source->LastWriteTime;
@@ -229,6 +231,8 @@ bool TNV_DB_FieldValue_Tag::CopyOfDataSet(const TFbCursor& DS)
         SetCreatorText(DecodeTextBlob(blob("B_CREATOR_TEXT")));
         if (row.IndexOf(QStringLiteral("b_thumbimage")) >= 0)
             ThumbImage = blob("b_thumbimage");
+        if (row.IndexOf(QString::fromLatin1(IndexColumns::ContentKey)) >= 0)
+            ContentKey = Column(row, IndexColumns::ContentKey);
         return true;
     } catch (const std::exception&) {
         if (IsRaise.load())
@@ -251,6 +255,8 @@ bool TNV_DB_FieldValue_Tag::CopyToDataSetParam(QVariantList& Params) const
     Params << ImportDateTime << CreationTime << LastWriteTime << LastAccessTime << UpDate_DateTime_Tag;
     Params << small(IsEnabled) << small(IsDelected) << small(IsFileExists) << small(IsError);
     Params << EncodeTextBlob(COMMENT) << EncodeTextBlob(CREATOR) << ThumbImage;
+    // Bound as a text even when empty: only a null keeps the key stored before.
+    Params << QVariant(ContentKey);
     return true;
 }
 

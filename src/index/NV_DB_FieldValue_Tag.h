@@ -63,7 +63,7 @@ public:
 
     // Fills the data fields from the current row of a listing; false on any error.
     bool CopyOfDataSet(const TFbCursor& DS);
-    // The 31 values of ADDDATA_PPTINFO in their order; false (and Params left
+    // The 32 values of ADDDATA_PPTINFO in their order; false (and Params left
     // empty) unless FileName or NewFileName names an existing file.
     bool CopyToDataSetParam(QVariantList& Params) const;
 
@@ -84,6 +84,7 @@ public:
     QStringList COMMENT;
     QStringList CREATOR;
     QByteArray ThumbImage; // JPEG file bytes, may be empty
+    QString ContentKey;    // see PackageContentKey; empty when unknown
     QDateTime ImportDateTime;
     QDateTime CreationTime;
     QDateTime LastWriteTime;

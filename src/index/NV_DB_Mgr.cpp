@@ -22,7 +22,7 @@
 
 namespace {
 const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char* const C_DeleteFlagCall = "EXECUTE PROCEDURE WRITEDATA_DELETEFLAG(?, ?)";
 // Rows per commit of a batch write: a crash loses at most the open chunk, and
 // what is committed is whole rows.
@@ -358,4 +358,20 @@ bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
         lease.Discard();
         return false;
     }
+}
+
+std::optional<std::vector<TNV_DB_DuplicateGroup>> TNV_DB_Mgr::DuplicateGroups() const
+{
+    TdbfrmDataModule* module = DataModule();
+    if (!module)
+        return std::nullopt;
+    return TNV_DB_DuplicateFinder(*module).Groups();
+}
+
+std::optional<QStringList> TNV_DB_Mgr::ContentHolders(const QStringList& Keys, const QStringList& Selves) const
+{
+    TdbfrmDataModule* module = DataModule();
+    if (!module)
+        return std::nullopt;
+    return TNV_DB_DuplicateFinder(*module).Holders(Keys, Selves);
 }

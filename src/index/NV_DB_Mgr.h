@@ -3,6 +3,7 @@
 #pragma once
 
 #include "index/NV_DB_ClipCounter.h"
+#include "index/NV_DB_DuplicateFinder.h"
 #include "index/NV_DB_Error.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class TdbfrmDataModule;
@@ -68,6 +70,11 @@ public:
     bool AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue);
     // nCmdMode 0 marks sFileName deleted, 1 brings marked rows back, 2 removes them for good.
     bool Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName);
+
+    // Clips of equal content (see TNV_DB_DuplicateFinder); nothing when the
+    // index cannot be read.
+    std::optional<std::vector<TNV_DB_DuplicateGroup>> DuplicateGroups() const;
+    std::optional<QStringList> ContentHolders(const QStringList& Keys, const QStringList& Selves) const;
 
 private:
     TdbfrmDataModule* DataModule() const;

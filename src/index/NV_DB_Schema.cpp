@@ -1,4 +1,4 @@
-// Schema of the index database, version 2, and the steps from older versions.
+// Schema of the index database, version 3, and the steps from older versions.
 #include "index/NV_DB_Schema.h"
 
 #include "index/FbClient.h"
@@ -43,6 +43,7 @@ const char* const C_CreateTable = R"(CREATE TABLE PPTINFO_TABLE (
   B_COMMENT_TEXT BLOB SUB_TYPE 0,
   B_CREATOR_TEXT BLOB SUB_TYPE 0,
   b_sortkey VARCHAR(2100) CHARACTER SET OCTETS DEFAULT '' NOT NULL,
+  s_contentkey VARCHAR(32) CHARACTER SET ASCII DEFAULT '' NOT NULL,
   CONSTRAINT PK_PPTINFO_TABLE PRIMARY KEY (n_number),
   CONSTRAINT UQ_PPTINFO_FILENAME UNIQUE (s_filename)
 ))";
@@ -145,7 +146,14 @@ const char* const C_CreateIndexes[] = {
     "CREATE INDEX IX_PPTINFO_LEVEL1 ON PPTINFO_TABLE (s_level1_code, s_level1_text)",
     "CREATE INDEX IX_PPTINFO_FILEPATH ON PPTINFO_TABLE (s_filepath)",
     "CREATE INDEX IX_PPTINFO_DELECTED ON PPTINFO_TABLE (n_delected)",
+    "CREATE INDEX IX_PPTINFO_CONTENTKEY ON PPTINFO_TABLE (s_contentkey)",
 };
+
+// Version 3 adds the content key to a table that may hold rows already: they
+// read as the default, no key, until a rescan reads their packages.
+const char* const C_AddContentKeyColumn =
+    "ALTER TABLE PPTINFO_TABLE ADD s_contentkey VARCHAR(32) CHARACTER SET ASCII DEFAULT '' NOT NULL";
+const char* const C_CreateContentKeyIndex = "CREATE INDEX IX_PPTINFO_CONTENTKEY ON PPTINFO_TABLE (s_contentkey)";
 
 const char* const C_ProcedureParams = R"(
   SFILENAME VARCHAR(500), SNEWFILENAME VARCHAR(500), SFILEPATH VARCHAR(500), SFILETYPE VARCHAR(32),
@@ -158,7 +166,8 @@ const char* const C_ProcedureParams = R"(
   DIMPORTDATETIME TIMESTAMP, DCREATIONTIME TIMESTAMP, DLASTWRITETIME TIMESTAMP, DLASTACCESSTIME TIMESTAMP,
   DUPDATEDATETIMETAG TIMESTAMP,
   NENABLED SMALLINT, NDELECTED SMALLINT, NFILEEXISTS SMALLINT, NERROR SMALLINT,
-  BCOMMENTTEXT BLOB SUB_TYPE 0, BCREATORTEXT BLOB SUB_TYPE 0, BTHUMBIMAGE BLOB SUB_TYPE 0)";
+  BCOMMENTTEXT BLOB SUB_TYPE 0, BCREATORTEXT BLOB SUB_TYPE 0, BTHUMBIMAGE BLOB SUB_TYPE 0,
+  SCONTENTKEY VARCHAR(32) CHARACTER SET ASCII DEFAULT NULL)";
 
 // Each stored column with the procedure parameter that fills it.
 const char* const C_RowColumns[][2] = {
@@ -195,6 +204,9 @@ const char* const C_RowColumns[][2] = {
 // One call both records a new package and follows a moved one: the row of the
 // old name takes the new name. A stale row already holding the new name is the
 // same file's older record and gives way, so the unique name never blocks a move.
+// The content key comes last and may be left out: a caller that passes no key
+// (a program from before the key, still running against a shared index) keeps
+// the one stored.
 QString AddDataProcedure()
 {
     QStringList columns, values, assignments;
@@ -203,7 +215,10 @@ QString AddDataProcedure()
         values << u':' + QString::fromLatin1(pair[1]);
         assignments << QString::fromLatin1(pair[0]) + QStringLiteral(" = :") + QString::fromLatin1(pair[1]);
     }
-    return QStringLiteral("CREATE PROCEDURE ADDDATA_PPTINFO (%1)\nAS\n"
+    columns << QString::fromLatin1(IndexColumns::ContentKey);
+    values << QStringLiteral("COALESCE(:SCONTENTKEY, '')");
+    assignments << QStringLiteral("%1 = COALESCE(:SCONTENTKEY, %1)").arg(QLatin1String(IndexColumns::ContentKey));
+    return QStringLiteral("CREATE OR ALTER PROCEDURE ADDDATA_PPTINFO (%1)\nAS\n"
                           "  DECLARE VARIABLE NNUMBER INTEGER;\n"
                           "BEGIN\n"
                           "  IF (EXISTS(SELECT 1 FROM PPTINFO_TABLE WHERE s_filename = :SFILENAME)) THEN\n"
@@ -278,6 +293,38 @@ void UpgradeToFilesTable(TFbSession& session)
     transaction->Commit();
 }
 
+// Whether the catalogue lists `name` as a column or parameter of `owner`.
+bool PartExists(TFbSession& session, const char* catalogue, const char* ownerColumn, const char* owner,
+                const char* column, const char* name)
+{
+    auto transaction = session.Begin(TFbTransaction::fbtReadOnlySnapshot);
+    auto statement = session.Statement(
+        *transaction, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                          .arg(QLatin1String(catalogue), QLatin1String(ownerColumn), QLatin1String(column)));
+    auto cursor = statement->Open(*transaction, {QString::fromLatin1(owner), QString::fromLatin1(name)});
+    const bool found = cursor->Next();
+    cursor->Close();
+    transaction->Commit();
+    return found;
+}
+
+// Version 3 adds the content key: its column, the procedure that takes it and
+// the index by which equal keys are found. As with version 2, each step looks
+// first, so that members upgrading together, or a step cut short, find what
+// is done and do the rest; the version goes last.
+void UpgradeToContentKey(TFbSession& session)
+{
+    if (!PartExists(session, "RDB$RELATION_FIELDS", "RDB$RELATION_NAME", "PPTINFO_TABLE", "RDB$FIELD_NAME",
+                    "S_CONTENTKEY"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_AddContentKeyColumn));
+    if (!PartExists(session, "RDB$PROCEDURE_PARAMETERS", "RDB$PROCEDURE_NAME", "ADDDATA_PPTINFO", "RDB$PARAMETER_NAME",
+                    "SCONTENTKEY"))
+        RunInOwnTransaction(session, AddDataProcedure());
+    if (!Exists(session, "RDB$INDICES", "RDB$INDEX_NAME", "IX_PPTINFO_CONTENTKEY"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_CreateContentKeyIndex));
+    RunInOwnTransaction(session, QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 3"));
+}
+
 int StoredVersion(TFbSession& session)
 {
     auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
@@ -327,5 +374,7 @@ void TNV_DB_Schema::Upgrade(TFbSession& session)
     // Each later version adds one step here, from `version` up to C_SchemaVersion.
     if (version < 2)
         UpgradeToFilesTable(session);
+    if (version < 3)
+        UpgradeToContentKey(session);
     session.ClearStatements();
 }

@@ -41,6 +41,7 @@ void TNV_PPTFile_Mgr::Empty()
     FDirList.clear();
     FThumbnailTickets.clear();
     FThumbnailSpool.reset();
+    FImportDuplicates.clear();
 }
 
 bool TNV_PPTFile_Mgr::IsWritable(const QString& FileName)

@@ -37,16 +37,33 @@ public:
     bool AddFileOrDir(const QString& sPath);
     bool DirToFileList();
     bool FileDecode();
+    // Between decoding and copying: finds the packages whose content the
+    // library holds already (by content key), or an earlier package of the
+    // same import holds, and leaves them out when SkipDuplicates is set.
+    bool FindDuplicates();
     bool FileCopyToPath();
     bool FileListCopyToDB();
     // Whether the last FileCopyToPath saw its stop flag and took its copies back.
     bool CopyToPathUndone() const { return FCopyToPathUndone; }
     enum class ImportOutcome { Done, Stopped, Failed };
-    // The four phases above in order, one progress step each. Stop is looked
-    // at after the first two; the copy phase counts as stopped only when it
-    // undid its copies (its own flag raised in time); a stop that comes later
-    // is too late, and the rows are stored. A phase that fails is Failed.
+    // The phases above in order, one progress step each (the duplicate check
+    // only for an import). Stop is looked at after those before the copy; the
+    // copy phase counts as stopped only when it undid its copies (its own flag
+    // raised in time); a stop that comes later is too late, and the rows are
+    // stored. A phase that fails is Failed.
     ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
+    // A package of the last import whose content was there already, and the
+    // clip (or the earlier package of the import) that holds it.
+    struct ImportDuplicate
+    {
+        QString FileName;
+        QString HeldBy;
+    };
+    const std::vector<ImportDuplicate>& ImportDuplicates() const { return FImportDuplicates; }
+    // Whether an import leaves out the packages FindDuplicates finds; off
+    // unless asked for, so that an import takes every package it is given.
+    bool SkipDuplicates() const { return FSkipDuplicates; }
+    void SetSkipDuplicates(bool Value) { FSkipDuplicates = Value; }
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
     int ImportRowCount() const { return FImportRowCount; }
@@ -84,6 +101,10 @@ public:
 private:
     // The file half of AddFileOrDir: never takes a path for a folder.
     bool AddFile(const QString& sPath);
+    // The import's phases; a rescan reads packages that are in the library
+    // already and so runs them without the duplicate check.
+    enum class DuplicateCheck { Off, On };
+    ImportOutcome RunPhases(const std::atomic<bool>& Stop, DuplicateCheck Check);
     bool WritePackageAndRow(int SelectIndex, std::int32_t RowIndex, bool IsBackup);
     bool MovePackageAndWriteRow(std::int32_t RowIndex, int Level1Index);
     // A package can be rewritten only when it exists, is writable and not in use.
@@ -105,4 +126,6 @@ private:
     int FImportRowCount = 0;
     QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
+    std::vector<ImportDuplicate> FImportDuplicates;
+    bool FSkipDuplicates = false;
 };

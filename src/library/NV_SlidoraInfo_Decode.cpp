@@ -180,6 +180,7 @@ bool TNV_SlidoraInfo_Decode::CopyToDBFieldValue(TNV_DB_FieldValue_Tag& DBFieldVa
         DBFieldValue.SetFileType();
         DBFieldValue.SetFileExists();
         DBFieldValue.IsError = FPPTX_FileInfo->IsError();
+        DBFieldValue.ContentKey = FPPTX_FileInfo->ContentKey();
         DBFieldValue.CreationTime = FPPTX_FileInfo->CreationTime();
         DBFieldValue.LastWriteTime = FPPTX_FileInfo->LastWriteTime();
         DBFieldValue.LastAccessTime = FPPTX_FileInfo->LastAccessTime();

@@ -204,12 +204,20 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
 
 TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunImportPhases(const std::atomic<bool>& Stop)
 {
-    ScopedProgressTask task(4);
+    return RunPhases(Stop, DuplicateCheck::On);
+}
+
+TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunPhases(const std::atomic<bool>& Stop, DuplicateCheck Check)
+{
     // Until the copy phase nothing is in the library yet: a stop simply ends the run.
     // A phase that fails has failed, stop or no stop: the user must not be told that
     // nothing happened when something went wrong.
     using Phase = bool (TNV_PPTFile_Mgr::*)();
-    for (const Phase phase : {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode}) {
+    std::vector<Phase> phases = {&TNV_PPTFile_Mgr::DirToFileList, &TNV_PPTFile_Mgr::FileDecode};
+    if (Check == DuplicateCheck::On)
+        phases.push_back(&TNV_PPTFile_Mgr::FindDuplicates);
+    ScopedProgressTask task(static_cast<int>(phases.size()) + 2);
+    for (const Phase phase : phases) {
         if (!(this->*phase)())
             return ImportOutcome::Failed;
         if (Stop)
@@ -242,6 +250,6 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
             return false;
         // What a crash cut short is found nowhere else, and hidden.
         StaleTemporaryFiles::RemoveBelow(folder, StaleTemporaryAge);
-        return RunImportPhases(FUpdateClipBinStop) == ImportOutcome::Done;
+        return RunPhases(FUpdateClipBinStop, DuplicateCheck::Off) == ImportOutcome::Done;
     });
 }

@@ -52,6 +52,9 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
     if (!reader.Open(row->FileName))
         return false;
     row->ThumbImage = reader.ThumbImage();
+    // The rewrite touches only the document properties, which the key leaves
+    // out: the key read now holds afterwards, and fills a row that lacked one.
+    row->ContentKey = reader.ContentKey();
 
     TNV_Backup_FileInfoAndDB_Item* item = IsBackup ? FBackup_PPTInfo_DBValue->Items(SelectIndex) : nullptr;
     if (item != nullptr && item->PPTInfo() != nullptr) {
@@ -132,6 +135,7 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
     if (!reader.Open(destination))
         return false;
     row->ThumbImage = reader.ThumbImage();
+    row->ContentKey = reader.ContentKey();
     if (!FSlidoraInfoDecode->CopyFromDBFieldValue(*row))
         return false;
     FSlidoraInfoDecode->SetPPTFileName(row->NewFileName);

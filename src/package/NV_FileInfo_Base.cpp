@@ -54,6 +54,7 @@ void TNV_FileInfo_Base::Assign(const TNV_FileInfo_Base& source)
     FSupportFileType = source.FSupportFileType;
     FFileInfo = source.FFileInfo;
     FThumbImage = source.FThumbImage;
+    FContentKey = source.FContentKey;
     FCreationTime = source.FCreationTime;
     FLastWriteTime = source.FLastWriteTime;
     FLastAccessTime = source.FLastAccessTime;
@@ -89,6 +90,7 @@ bool TNV_FileInfo_Base::Close(bool IsEmptyFileInfo)
         for (QString& text : FFileInfo) {
             text.clear();
         }
+        FContentKey.clear();
     }
     return true;
 }

@@ -62,6 +62,10 @@ public:
     // The thumbnail decoded; a null image when there is none or it is damaged.
     QImage ThumbImagePicture() const;
 
+    // What the package holds apart from its document properties (see
+    // PackageContentKey), read with the rest; empty when it cannot be told.
+    const QString& ContentKey() const { return FContentKey; }
+
     const QString& ThumbImageDefaultFileName() const { return FThumbImageDefaultFileName; }
     void SetThumbImageDefaultFileName(const QString& value) { FThumbImageDefaultFileName = value; }
 
@@ -79,6 +83,7 @@ protected:
     QStringList FSupportFileType;
     TFileInfoArray FFileInfo;
     QByteArray FThumbImage;
+    QString FContentKey;
     QString FThumbImageDefaultFileName;
     QDateTime FCreationTime;
     QDateTime FLastWriteTime;

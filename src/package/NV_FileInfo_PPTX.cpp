@@ -5,6 +5,7 @@
 #include "common/DebugMode.h"
 
 #include "package/CorePropertiesXml.h"
+#include "package/PackageContentKey.h"
 #include "package/PackageRewriter.h"
 #include "package/ZipPartReader.h"
 #include "platform/FileLockProbe.h"
@@ -66,6 +67,7 @@ bool TNV_FileInfo_PPTX::ReadFileInfo()
     }
     // A package without a picture must not show the one read before it.
     FThumbImage.clear();
+    FContentKey.clear();
     if (FIsError) {
         return false;
     }
@@ -91,6 +93,8 @@ bool TNV_FileInfo_PPTX::ReadPackage()
         FIsError = true;
         return false;
     }
+    // The directory is read already: the key costs no further reading.
+    FContentKey = PackageContentKey::Of(archive.Directory());
     const qint64 coreIndex = archive.ZipPathIndexOf(C_PPTX_CorePropertiesPath);
     if (coreIndex >= 0) {
         QByteArray bytes;

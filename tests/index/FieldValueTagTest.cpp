@@ -194,10 +194,13 @@ TEST(FieldValueTag, BindingNeedsAnExistingFile)
     EXPECT_FALSE(row.CopyToDataSetParam(params));
     EXPECT_TRUE(params.isEmpty());
     row.NewFileName = temp.write(QStringLiteral("here.pptx"), "PK");
+    row.ContentKey = QStringLiteral("0123456789abcdef0123456789abcdef");
     ASSERT_TRUE(row.CopyToDataSetParam(params));
-    ASSERT_EQ(params.size(), 31);
+    ASSERT_EQ(params.size(), 32);
     EXPECT_EQ(params[0].toString(), row.FileName);
     EXPECT_EQ(params[1].toString(), row.NewFileName);
+    // The content key comes last, after the thumbnail, so that it may be left out.
+    EXPECT_EQ(params[31].toString(), row.ContentKey);
 }
 
 TEST(FieldValueTag, BindingUsesTheOldNameWhenThereIsNoNewOne)

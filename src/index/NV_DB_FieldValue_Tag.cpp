@@ -227,8 +227,6 @@ bool TNV_DB_FieldValue_Tag::CopyOfDataSet(const TFbCursor& DS)
         IsError = flag("n_error");
         SetCommentText(DecodeTextBlob(blob("B_COMMENT_TEXT")));
         SetCreatorText(DecodeTextBlob(blob("B_CREATOR_TEXT")));
-        if (row.IndexOf(QStringLiteral("b_thumbimage")) >= 0)
-            ThumbImage = blob("b_thumbimage");
         return true;
     } catch (const std::exception&) {
         if (IsRaise.load())

@@ -53,6 +53,13 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [[ -f "$data/db/PPTFileInfo.fdb" ]] || fail "the installed program made no index in $data/db"
+# SIGTERM only once the window runs: until the program catches SIGHUP (its own
+# handlers come last), a signal reaches the index engine's handlers instead.
+for _ in $(seq 300); do
+  caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null || echo 0)
+  (((16#${caught:-0} & 1) != 0)) && break
+  sleep 0.1
+done
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

@@ -201,19 +201,46 @@ int DriveWindowBench(const QString& BinFolder, const QString& Suffix)
     result("start_to_first_cells_ms", (watch.DoneNs() - startNs) / 1e6);
 
     // Level-1 clicks while the view before is still being listed, as a user browses.
-    std::vector<double> switches;
+    // Where the time goes, looked at between events (about 1 ms apart): the click
+    // handler, the first page of cells, their picture bytes, the paint.
+    std::vector<double> switches, handler, firstPage, firstBytes;
+    TNV_ImageGrids_Item_ThumbnailXing* const none = nullptr;
     for (const int view : {1, 2, 3, 4, 0}) {
         Pause(300);
         watch.Arm();
         const qint64 clickNs = RealtimeNs();
         Click(*form.Controls().btnLevel1[static_cast<size_t>(view)]);
-        if (!WaitUntil([&] { return watch.Done(); }, 60)) {
+        handler.push_back((RealtimeNs() - clickNs) / 1e6);
+        qint64 pageNs = 0;
+        qint64 bytesNs = 0;
+        const bool shown = WaitUntil(
+            [&] {
+                if (pageNs == 0 && grid.CellCount() >= C_FirstCells)
+                    pageNs = RealtimeNs();
+                if (pageNs != 0 && bytesNs == 0) {
+                    bool all = true;
+                    for (int index = 0; index < C_FirstCells && all; ++index) {
+                        const auto* cell = grid.ItemThumbXing(index);
+                        all = cell != none && !cell->ThumbnailJpeg().isEmpty();
+                    }
+                    if (all)
+                        bytesNs = RealtimeNs();
+                }
+                return watch.Done();
+            },
+            60);
+        if (!shown) {
             std::fprintf(stderr, "view %d never showed its first %d pictures\n", view, C_FirstCells);
             return 1;
         }
         switches.push_back((watch.DoneNs() - clickNs) / 1e6);
+        firstPage.push_back(pageNs ? (pageNs - clickNs) / 1e6 : 0);
+        firstBytes.push_back(bytesNs ? (bytesNs - clickNs) / 1e6 : 0);
     }
     const double switchMs = Percentile(switches, 0.5);
+    result("switch_click_handler_ms", Percentile(handler, 0.5));
+    result("switch_to_first_page_ms", Percentile(firstPage, 0.5));
+    result("switch_to_first_bytes_ms", Percentile(firstBytes, 0.5));
     result("switch_to_first_cells_ms", switchMs);
     result("switch_to_first_cells_max_ms", *std::max_element(switches.begin(), switches.end()));
     result("switch_goal_ratio", switchMs / 100.0);

@@ -110,9 +110,9 @@ QImage Pictures::AppIcon(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(Palette::Accent));
     p.drawRoundedRect(QRectF(unit, unit, 22 * unit, 22 * unit), 4.5 * unit, 4.5 * unit);
-    DrawGlyph(p, Glyph::Presentation, QRectF(4 * unit, 3.5 * unit, 16 * unit, 16 * unit), Palette::OnTile,
+    DrawGlyph(p, Glyph::Presentation, QRectF(3 * unit, 3 * unit, 15 * unit, 15 * unit), Palette::OnTile,
               std::max(1.0, 1.6 * unit));
-    DrawGlyph(p, Glyph::Star, QRectF(14 * unit, 14 * unit, 7.5 * unit, 7.5 * unit), Palette::OnTile,
+    DrawGlyph(p, Glyph::Star, QRectF(15 * unit, 15 * unit, 6.5 * unit, 6.5 * unit), Palette::OnTile,
               std::max(1.0, unit));
     p.end();
     return image;

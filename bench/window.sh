@@ -6,7 +6,7 @@
 # frame times of a scroll through a whole view, and the peak memory; the same
 # at a tenth of N to show the growth. Everything lives in a temporary folder,
 # removed at the end.
-# Environment: BUILD_DIR (default ../build), N (default 250000),
+# Environment: BUILD_DIR (default ../build), N (default 250000), TMPDIR,
 # BENCH_WINDOW_PACE_MS (pause between scrolled pages, default 50).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +17,15 @@ make_packages=$build/tests/slidora_make_packages
 [[ -x "$tool" && -x "$make_packages" ]] || { echo "build window_bench_tool and slidora_make_packages first" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 
+# The large index is about 4.3 GB; written to a busy disk it takes many times
+# longer than to memory, so a roomy /dev/shm serves unless TMPDIR says otherwise.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm ]] &&
+  (($(df --output=avail -k /dev/shm | tail -1) > (n / 250000 + 1) * 8 * 1024 * 1024)); then
+  export TMPDIR=/dev/shm
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+echo "fixture under $work"
 
 # One small package that every clip of the library is a link of.
 "$make_packages" "$work/package" 1 20000 20000 7 clip >/dev/null

@@ -3,6 +3,8 @@
 // the grid needs. Prints RESULT lines and ratios to floors measured in the same run.
 #include "controls/NV_ImageGrids.h"
 
+#include "BenchPictures.h"
+
 #include "common/PathJoin.h"
 #include "common/ProgramFolder.h"
 
@@ -24,68 +26,6 @@ const int kCells =
 constexpr int kPictures = 256;
 constexpr int kTargetJpegBytes = 15 * 1024;
 
-long PeakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-long RssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-QByteArray Encode(const QImage& image, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return bytes;
-}
-
-// A slide-like picture with enough detail that it compresses to about 15 KB.
-QByteArray Thumbnail(int seed)
-{
-    QRandomGenerator random(static_cast<quint32>(seed) + 1);
-    QImage image(256, 192, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor::fromHsv(seed * 37 % 360, 120, 230));
-    for (int i = 0; i < 60; ++i) {
-        painter.fillRect(QRect(random.bounded(256), random.bounded(192), random.bounded(4, 60), random.bounded(2, 20)),
-                         QColor::fromHsv(random.bounded(360), random.bounded(40, 255), random.bounded(60, 255)));
-    }
-    painter.end();
-    int low = 5;
-    int high = 100;
-    QByteArray best = Encode(image, 75);
-    while (low <= high) {
-        const int quality = (low + high) / 2;
-        const QByteArray bytes = Encode(image, quality);
-        best = bytes;
-        if (bytes.size() < kTargetJpegBytes - 512)
-            low = quality + 1;
-        else if (bytes.size() > kTargetJpegBytes + 512)
-            high = quality - 1;
-        else
-            break;
-    }
-    return best;
-}
-
 void Result(const char* name, double value)
 {
     std::printf("RESULT %s=%.3f\n", name, value);
@@ -102,10 +42,10 @@ int main(int argc, char** argv)
     std::vector<QByteArray> pictures;
     qint64 pictureBytes = 0;
     for (int i = 0; i < kPictures; ++i) {
-        pictures.push_back(Thumbnail(i));
+        pictures.push_back(SlideLikeJpeg(i, kTargetJpegBytes));
         pictureBytes += pictures.back().size();
     }
-    const long baseKb = RssKb();
+    const long baseKb = ProcStatusKb("VmRSS");
 
     // The look and star pictures lie beside the program, in build/bin.
     const QString binFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
@@ -190,7 +130,7 @@ int main(int argc, char** argv)
         grid.RenderTo(view);
     }
     const double scrollS = timer.nsecsElapsed() / 1e9;
-    const double peakMb = (PeakRssKb() - baseKb) / 1024.0;
+    const double peakMb = (ProcStatusKb("VmHWM") - baseKb) / 1024.0;
 
     Result("cells", kCells);
     Result("jpeg_bytes_avg", static_cast<double>(pictureBytes) / kPictures);

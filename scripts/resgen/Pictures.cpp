@@ -99,3 +99,21 @@ QImage Pictures::NoThumbnail()
     p.end();
     return image;
 }
+
+QImage Pictures::AppIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 24.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Palette::Accent));
+    p.drawRoundedRect(QRectF(unit, unit, 22 * unit, 22 * unit), 4.5 * unit, 4.5 * unit);
+    DrawGlyph(p, Glyph::Presentation, QRectF(3 * unit, 3 * unit, 15 * unit, 15 * unit), Palette::OnTile,
+              std::max(1.0, 1.6 * unit));
+    DrawGlyph(p, Glyph::Star, QRectF(15 * unit, 15 * unit, 6.5 * unit, 6.5 * unit), Palette::OnTile,
+              std::max(1.0, unit));
+    p.end();
+    return image;
+}

@@ -12,4 +12,7 @@ public:
     static QImage WindowShadow();
     // A neutral slide sketch shown for packages that carry no thumbnail.
     static QImage NoThumbnail();
+    // The application's icon (menus, taskbar, window) at size x size pixels:
+    // a slide pictogram on a tile of the accent colour, with a star.
+    static QImage AppIcon(int size);
 };

@@ -69,6 +69,15 @@ int main(int argc, char** argv)
     ok = Report(Pictures::WindowShadow().save(shadow, "PNG"), shadow) && ok;
     const QString thumb = res.filePath(QStringLiteral("NoThumb.jpg"));
     ok = Report(Pictures::NoThumbnail().save(thumb, "JPEG", 90), thumb) && ok;
+    // The application icon in the sizes of the desktop's icon theme folders.
+    if (!res.mkpath(QStringLiteral("AppIcon"))) {
+        Report(false, res.filePath(QStringLiteral("AppIcon")));
+        return 1;
+    }
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString icon = res.filePath(QStringLiteral("AppIcon/slidora-%1.png").arg(size));
+        ok = Report(Pictures::AppIcon(size).save(icon, "PNG"), icon) && ok;
+    }
     const QString busy = res.filePath(QStringLiteral("busy.gif"));
     ok = Report(WriteBytes(busy, BusyAnimation::RenderGif()), busy) && ok;
     return ok ? 0 : 1;

@@ -37,7 +37,7 @@ QString TNV_LibraryLayout::Level1DirName(int Level1Index)
 
 QString TNV_LibraryLayout::GetDefaultMyClipDir()
 {
-    return JoinPath(ProgramFolder::Path(), QStringLiteral("../") + QString::fromUtf16(C_MyClipDir_Name));
+    return ProgramFolder::DefaultLibraryPath();
 }
 
 QString TNV_LibraryLayout::GetRegMyClipDir(bool IfNotExistsDefault)

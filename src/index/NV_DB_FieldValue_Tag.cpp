@@ -229,8 +229,6 @@ bool TNV_DB_FieldValue_Tag::CopyOfDataSet(const TFbCursor& DS)
         IsError = flag("n_error");
         SetCommentText(DecodeTextBlob(blob("B_COMMENT_TEXT")));
         SetCreatorText(DecodeTextBlob(blob("B_CREATOR_TEXT")));
-        if (row.IndexOf(QStringLiteral("b_thumbimage")) >= 0)
-            ThumbImage = blob("b_thumbimage");
         if (row.IndexOf(QString::fromLatin1(IndexColumns::ContentKey)) >= 0)
             ContentKey = Column(row, IndexColumns::ContentKey);
         return true;

@@ -61,7 +61,8 @@ public:
     // Copies the data fields, lists and thumbnail; a null source does nothing.
     void Assign(const TNV_DB_FieldValue_Tag* source);
 
-    // Fills the data fields from the current row of a listing; false on any error.
+    // Fills the data fields from the current row of a listing, all but the
+    // thumbnail, which is read by row number; false on any error.
     bool CopyOfDataSet(const TFbCursor& DS);
     // The 32 values of ADDDATA_PPTINFO in their order; false (and Params left
     // empty) unless FileName or NewFileName names an existing file.
@@ -83,7 +84,7 @@ public:
     std::int32_t XingLevel;
     QStringList COMMENT;
     QStringList CREATOR;
-    QByteArray ThumbImage; // JPEG file bytes, may be empty
+    QByteArray ThumbImage; // JPEG file bytes for a write, may be empty; a listed row has none
     QString ContentKey;    // see PackageContentKey; empty when unknown
     QDateTime ImportDateTime;
     QDateTime CreationTime;

@@ -96,10 +96,11 @@ void TNV_DB_ListingCursor::Open(const TNV_DB_FieldValue_Tag& Filter, int Skip)
         QVariantList values;
         // b_sortkey orders like the listing's ORDER BY (see the schema) and has an
         // index, so the engine walks it and reads only the rows that are fetched.
-        // s_filename is the row's identity, so the rows are distinct as they are.
-        QString sql = QStringLiteral("SELECT t.*, i.b_thumbimage FROM PPTINFO_TABLE t "
-                                     "LEFT JOIN PPTINFO_THUMBIMAGE i ON i.n_number = t.n_number WHERE ") +
-                      WhereClause(Filter, values) + QStringLiteral("ORDER BY t.b_sortkey");
+        // The thumbnails stay out: a view of many rows would otherwise carry
+        // every picture, while the window reads only those near the visible
+        // rows, by row number (TNV_DB_ThumbReader).
+        QString sql = QStringLiteral("SELECT * FROM PPTINFO_TABLE WHERE ") + WhereClause(Filter, values) +
+                      QStringLiteral("ORDER BY b_sortkey");
         if (Skip > 0) {
             sql += QStringLiteral(" OFFSET ? ROWS");
             values << QVariant::fromValue<qint64>(Skip);

@@ -43,8 +43,8 @@ TdbfrmDataModule::~TdbfrmDataModule()
 TNV_DB_ConnectParams TdbfrmDataModule::ProgramConnectParams()
 {
     TNV_DB_ConnectParams params;
-    const QString defaultFile =
-        ProgramFolder::Path() + u'/' + QString::fromLatin1(C_DB_PathName) + u'/' + QString::fromLatin1(C_DB_FileName);
+    const QString defaultFile = ProgramFolder::DataPath() + u'/' + QString::fromLatin1(C_DB_PathName) + u'/' +
+                                QString::fromLatin1(C_DB_FileName);
     params.Database = AppSettings::String(QString::fromLatin1(C_DB_SettingDatabase), defaultFile);
     if (params.Database.trimmed().isEmpty())
         params.Database = defaultFile;

@@ -1,7 +1,9 @@
 // One running program per user and display: the first start listens on a
 // local socket; a later start hands it "show" and ends. The check is
 // serialised by a lock file, so two starts at the same moment cannot both win,
-// and a socket left behind by a crashed instance is replaced.
+// and a socket left behind by a crashed instance is replaced. The later
+// start's activation token travels with the request: a Wayland compositor
+// lets the first instance raise itself only with it.
 #pragma once
 
 #include <QObject>
@@ -24,8 +26,13 @@ public:
     bool Claim();
     const QString& Name() const { return FName; }
 
+    // The activation token of the start that asked last; empty when it had none.
+    const QString& LastActivationToken() const { return FLastActivationToken; }
+
 signals:
-    // Another start asked this instance to show itself.
+    // Another start asked this instance to show itself. While the handlers
+    // run, its activation token (if any) is in XDG_ACTIVATION_TOKEN, where
+    // Qt's Wayland support takes it when a window asks to be activated.
     void ShowRequested();
 
 private:
@@ -34,4 +41,5 @@ private:
 
     QString FName;
     QLocalServer* FServer = nullptr;
+    QString FLastActivationToken;
 };

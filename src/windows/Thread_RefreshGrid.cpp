@@ -85,9 +85,8 @@ void TNV_Thread_RefreshGrid::Execute()
                 TNV_DB_FieldValue_Tag* row = FDBMgr.Items(index);
                 if (row == nullptr)
                     break;
+                // The picture comes later, from the thumbnail loader by row number.
                 page.Cells.push_back({index, row->Number, row->XingLevel, CellCaption(*row)});
-                // Pictures are read on demand by the thumbnail loader; the listing's copy goes.
-                row->ThumbImage = QByteArray();
             }
             shown = count;
             page.IsFinish = !read || isOver;

@@ -1,5 +1,6 @@
 // Entry routine of the desktop program: the process-wide objects, the index
 // connection and the main window, then the event loop.
+#include "common/ProgramFolder.h"
 #include "controls/NV_FontResolver.h"
 #include "index/dbfrmDataModule.h"
 #include "windows/BuiltMainFormDialogs.h"
@@ -9,6 +10,7 @@
 #include "windows/frmMainForm.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 int main(int argc, char* argv[])
@@ -19,6 +21,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Slidora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("slidora"));
     NV_FontResolver::InstallSubstitutes();
+    // The icon theme's copy once installed; the generated pictures otherwise.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(ProgramFolder::Path() + QStringLiteral("/Res/AppIcon/slidora-%1.png").arg(size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("slidora"), icon));
 
     SlidoraProcess process;
     // Ctrl+Alt held at start lets a second instance run (where the desktop

@@ -5,6 +5,7 @@
 #include "common/NV_LibraryLayout.h"
 #include "index/FbSession.h"
 #include "index/FbTransaction.h"
+#include "index/NV_DB_ThumbReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,9 @@ TEST_P(IndexDbBackendTest, EveryFieldSurvivesTheRoundTrip)
     EXPECT_EQ(read->XingLevel, 4);
     EXPECT_EQ(read->CommentText(), QStringLiteral("红色;it's;x"));
     EXPECT_EQ(read->CreatorText(), QStringLiteral("张三;O'Brien"));
-    EXPECT_EQ(read->ThumbImage, row.ThumbImage);
+    // The picture is stored, but a listed row does not carry it: it is read by row number.
+    EXPECT_TRUE(read->ThumbImage.isEmpty());
+    EXPECT_EQ(TNV_DB_ThumbReader(*Module).Read({read->Number}, {}), std::vector<QByteArray>{row.ThumbImage});
     EXPECT_EQ(read->ImportDateTime, row.ImportDateTime);
     EXPECT_EQ(read->CreationTime, row.CreationTime);
     EXPECT_EQ(read->LastWriteTime, row.LastWriteTime);
@@ -62,7 +65,7 @@ TEST_P(IndexDbBackendTest, AnEmptyThumbnailAndEmptyListsStayEmpty)
 {
     ASSERT_TRUE(Store(MakeRow(0, QStringLiteral("bare.pptx"))));
     ASSERT_EQ(ListNames(CategoryFilter(0)).size(), 1);
-    EXPECT_TRUE(Mgr->Items(0)->ThumbImage.isEmpty());
+    EXPECT_EQ(TNV_DB_ThumbReader(*Module).Read({Mgr->Items(0)->Number}, {}), std::vector<QByteArray>{QByteArray()});
     EXPECT_TRUE(Mgr->Items(0)->COMMENT.isEmpty());
     EXPECT_TRUE(Mgr->Items(0)->CREATOR.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 
 #include "index/NV_DB_Mgr.h"
+#include "index/NV_DB_ThumbReader.h"
 #include "package/NV_FileInfo_PPTX.h"
 
 #include <QDir>
@@ -88,8 +89,10 @@ TEST_F(LibraryFixture, AnImportHoldsAtMostOneBatchOfRowsAndThumbnails)
         const TNV_DB_FieldValue_Tag& row = *mgr->DBMgr()->Items(i);
         TNV_FileInfo_PPTX reader;
         ASSERT_TRUE(reader.Open(row.FileName));
-        EXPECT_FALSE(row.ThumbImage.isEmpty()) << row.FileName.toStdString();
-        EXPECT_EQ(row.ThumbImage, reader.ThumbImage()) << row.FileName.toStdString();
+        const std::vector<QByteArray> stored = TNV_DB_ThumbReader(*data).Read({row.Number}, {});
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_FALSE(stored[0].isEmpty()) << row.FileName.toStdString();
+        EXPECT_EQ(stored[0], reader.ThumbImage()) << row.FileName.toStdString();
     }
 }
 

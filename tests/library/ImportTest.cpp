@@ -2,6 +2,7 @@
 
 #include "common/AppSettings.h"
 #include "index/NV_DB_Mgr.h"
+#include "index/NV_DB_ThumbReader.h"
 #include "support/PackageBuilder.h"
 #include "support/SmallDisk.h"
 
@@ -48,7 +49,7 @@ TEST_F(LibraryFixture, ImportFilesPackagesByCategoryAndSkipsWhatIsNoPackage)
     EXPECT_EQ(row->Level2[2].Code, "SC06");
     EXPECT_EQ(row->XingLevel, 4);
     EXPECT_EQ(row->COMMENT, (QStringList{"sales", "2024"}));
-    EXPECT_FALSE(row->ThumbImage.isEmpty());
+    EXPECT_FALSE(TNV_DB_ThumbReader(*data).Read({row->Number}, {}).at(0).isEmpty());
     EXPECT_EQ(listFolder(5), 3);
     EXPECT_EQ(listFolder(2), 1);
 }

@@ -30,6 +30,45 @@ TEST(SingleInstanceTest, ASecondStartHandsShowToTheFirstAndGivesWay)
     EXPECT_EQ(shown.count(), 1);
 }
 
+// The compositor lets the first instance raise itself only with the token the
+// desktop gave the second start; Qt's Wayland support reads it from the
+// environment when a window asks to be activated, so it must be there while
+// the show handlers run, and gone afterwards (a token is good once).
+TEST(SingleInstanceTest, TheSecondStartsActivationTokenIsThereWhileTheFirstShowsItself)
+{
+    struct Case
+    {
+        const char* Wayland;
+        const char* X11;
+        QByteArray Expected;
+    };
+    const Case cases[] = {
+        {"wayland-token-1", nullptr, "wayland-token-1"},
+        {"wayland-token-2", "x11-start_TIME7", "wayland-token-2"},
+        {nullptr, "x11-start_TIME42", "x11-start_TIME42"},
+        {nullptr, nullptr, QByteArray()},
+    };
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Claim());
+    QByteArray seenByHandler = "not called";
+    QObject::connect(&first, &SingleInstance::ShowRequested, [&] { seenByHandler = qgetenv("XDG_ACTIVATION_TOKEN"); });
+    QSignalSpy shown(&first, &SingleInstance::ShowRequested);
+    for (const Case& c : cases) {
+        c.Wayland ? qputenv("XDG_ACTIVATION_TOKEN", c.Wayland) : qunsetenv("XDG_ACTIVATION_TOKEN");
+        c.X11 ? qputenv("DESKTOP_STARTUP_ID", c.X11) : qunsetenv("DESKTOP_STARTUP_ID");
+        SingleInstance second(name);
+        EXPECT_FALSE(second.Claim());
+        // The first instance's own environment: what it holds comes from the request.
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("DESKTOP_STARTUP_ID");
+        ASSERT_TRUE(shown.wait(3000));
+        EXPECT_EQ(seenByHandler, c.Expected);
+        EXPECT_EQ(first.LastActivationToken().toUtf8(), c.Expected);
+        EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    }
+}
+
 TEST(SingleInstanceTest, ASocketLeftByACrashedInstanceIsReplaced)
 {
     const QString name = uniqueName();

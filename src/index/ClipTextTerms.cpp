@@ -53,11 +53,13 @@ std::string StarTerm(int level)
     return std::string(1, StarPrefix) + std::to_string(level);
 }
 
-// Descending as an ascending string: fixed width, inverted.
+// Descending as an ascending string: the value's order kept by flipping the
+// sign bit, inverted, in a fixed width of 20 digits.
 std::string Descending(qint64 value)
 {
-    const std::string digits = std::to_string(std::numeric_limits<qint64>::max() - value);
-    return std::string(19 - std::min<size_t>(19, digits.size()), '0') + digits;
+    const quint64 ordered = static_cast<quint64>(value) ^ (quint64(1) << 63);
+    const std::string digits = std::to_string(std::numeric_limits<quint64>::max() - ordered);
+    return std::string(20 - digits.size(), '0') + digits;
 }
 
 qint64 Msecs(const QDateTime& time)

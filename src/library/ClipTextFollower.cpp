@@ -49,8 +49,10 @@ TClipTextIndex& ClipTextFollower::Index()
 
 ClipTextFollower::Scope::Scope(ClipTextFollower& Follower) : FFollower(Follower)
 {
-    if (FFollower.FScopes++ == 0)
+    if (FFollower.FScopes++ == 0 && FFollower.FEnabled)
         FOpened = FFollower.Index().BeginWrite();
+    else if (!FFollower.FEnabled)
+        FFollower.Index().MarkIncomplete();
 }
 
 ClipTextFollower::Scope::~Scope()

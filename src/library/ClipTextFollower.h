@@ -59,9 +59,14 @@ public:
 
     TClipTextIndex& Index();
 
+    // Off: operations leave the text index alone and mark it incomplete
+    // (for measuring an import without it).
+    void SetEnabled(bool Value) { FEnabled = Value; }
+
 private:
     TdbfrmDataModule* FDataModule;
     QString FFolder;
     std::unique_ptr<TClipTextIndex> FIndex;
     int FScopes = 0;
+    bool FEnabled = true;
 };

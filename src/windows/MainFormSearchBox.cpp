@@ -27,6 +27,20 @@ MainFormSearchBox::MainFormSearchBox(QWidget* Parent, QWidget* RightNeighbour)
     Place();
 }
 
+bool MainFormSearchBox::event(QEvent* event)
+{
+    // The window's own Enter (open the selection) and Esc must not take the
+    // keys away from the box while it has them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void MainFormSearchBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

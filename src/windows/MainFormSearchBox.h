@@ -17,6 +17,7 @@ public:
     std::function<void()> OnCancel;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -21,6 +21,8 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,6 +40,16 @@ double Seconds(const std::function<void()>& body)
     const auto start = Clock::now();
     body();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// This process's processor time: on a machine shared with other work the
+// wall-clock figures say more about the neighbours than about the index.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void Result(const char* name, double value)
@@ -212,17 +224,25 @@ int main(int argc, char** argv)
         QDir().mkpath(drop);
         for (int clip = 0; clip < packages; ++clip)
             WritePackage(QStringLiteral("%1/deck%2.pptx").arg(drop).arg(clip, 6, 10, QChar(u'0')), maker.Slides(clip));
+        double cpu = CpuSeconds();
         const double plain = TimeImport(sandbox.path(), QStringLiteral("plain"), drop, false);
+        const double plainCpu = CpuSeconds() - cpu;
+        cpu = CpuSeconds();
         const double text = TimeImport(sandbox.path(), QStringLiteral("text"), drop, true);
+        const double textCpu = CpuSeconds() - cpu;
         Result("import_packages", packages);
         Result("import_without_text_s", plain);
         Result("import_with_text_s", text);
         Result("text_import_overhead", text / plain);
+        Result("import_without_text_cpu_s", plainCpu);
+        Result("import_with_text_cpu_s", textCpu);
+        Result("text_import_overhead_cpu", textCpu / plainCpu);
     }
 
     const QString folder = sandbox.filePath(QStringLiteral("only.search"));
     TClipTextIndex index(folder);
     double rawBytes = 0;
+    const double cpuBefore = CpuSeconds();
     const double build = Seconds([&] {
         index.BeginWrite();
         TNV_DB_FieldValue_Tag row;
@@ -239,6 +259,7 @@ int main(int argc, char** argv)
     });
     Result("index_clips", clips);
     Result("index_build_s", build);
+    Result("index_build_cpu_s", CpuSeconds() - cpuBefore);
     Result("index_mb", FolderMegabytes(folder));
     Result("raw_text_mb", rawBytes / (1024.0 * 1024.0));
     int total = 0;

@@ -16,6 +16,7 @@ set(rules
   "pugixml.hpp|package library"
   "zlib.h|package"
   "zip.h|"
+  "xapian|index"
   "QtWidgets/|controls windows")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

@@ -15,6 +15,8 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-common firebird3.0-utils
   # the server binary, for the tests that run a private server on loopback
   firebird3.0-server
+  # the text index of the slides, for the search
+  libxapian-dev
   # tests
   libgtest-dev libgmock-dev dbus dbus-x11
   # the program under a real X server: server, pointer, screenshots, a window manager

@@ -14,6 +14,7 @@
 #include "cli/ListCommand.h"
 #include "cli/RemoveCommand.h"
 #include "cli/RescanCommand.h"
+#include "cli/SearchCommand.h"
 
 CommandTable::CommandTable()
 {
@@ -28,6 +29,7 @@ CommandTable::CommandTable()
     FCommands.push_back(std::make_unique<CategoriesCommand>());
     FCommands.push_back(std::make_unique<CreateIndexCommand>());
     FCommands.push_back(std::make_unique<DuplicatesCommand>());
+    FCommands.push_back(std::make_unique<SearchCommand>());
 }
 
 CliCommand* CommandTable::Find(const QString& Name) const

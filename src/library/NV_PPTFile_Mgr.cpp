@@ -3,6 +3,7 @@
 #include "library/NV_PPTFile_Mgr.h"
 
 #include "index/NV_DB_Mgr.h"
+#include "library/ClipTextFollower.h"
 #include "library/NV_Backup_FileInfoAndDB.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "package/NV_FileInfo_PPTX.h"
@@ -22,6 +23,7 @@ TNV_PPTFile_Mgr::TNV_PPTFile_Mgr(TdbfrmDataModule* DataModule)
         FSlidoraInfoDecode->CategoryInfo_XML()->ThumbnailDefaultFileName());
     FDBMgr = std::make_unique<TNV_DB_Mgr>(DataModule);
     FBackup_PPTInfo_DBValue = std::make_unique<TNV_Backup_FileInfoAndDB>(FDBMgr.get());
+    FClipText = std::make_unique<ClipTextFollower>(DataModule);
     InitCreateMainPPTFilePath();
 }
 
@@ -32,6 +34,7 @@ TNV_PPTFile_Mgr::~TNV_PPTFile_Mgr()
     FSlidoraInfoDecode.reset();
     // The undo store refers to the index manager: release it first.
     FBackup_PPTInfo_DBValue.reset();
+    FClipText.reset();
     FDBMgr.reset();
 }
 

@@ -18,6 +18,7 @@ class TNV_SlidoraInfo_Decode;
 class TNV_DB_Mgr;
 class TNV_Backup_FileInfoAndDB;
 class TdbfrmDataModule;
+class ClipTextFollower;
 
 class TNV_PPTFile_Mgr : public TNV_LibraryLayout
 {
@@ -91,6 +92,8 @@ public:
     const std::vector<std::unique_ptr<TNV_FileList_Obj>>& FileList() const { return FFileList; }
     const QStringList& DirList() const { return FDirList; }
     TNV_Backup_FileInfoAndDB* Backup_PPTInfo_DBValue() const { return FBackup_PPTInfo_DBValue.get(); }
+    // The text index of the slides, which every operation keeps in step.
+    ClipTextFollower* ClipText() const { return FClipText.get(); }
 
     // Stop flags: set by the UI thread, polled by the operation between packages.
     std::atomic<bool>& CopyToPathStop() { return FCopyToPathStop; }
@@ -128,4 +131,5 @@ private:
     int FStoreBatchRows = 256; // as many as the index commits at once
     std::vector<ImportDuplicate> FImportDuplicates;
     bool FSkipDuplicates = false;
+    std::unique_ptr<ClipTextFollower> FClipText;
 };

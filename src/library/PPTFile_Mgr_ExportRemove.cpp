@@ -6,6 +6,7 @@
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/ClipTextFollower.h"
 #include "library/ScopedProgressTask.h"
 #include "library/StoppableSelectionLoop.h"
 #include "platform/FileLockProbe.h"
@@ -115,6 +116,9 @@ bool TNV_PPTFile_Mgr::DeletePPTToRecycleBin(const TIntegerList* SelectList, int&
             FDBMgr->Delete_PPTInfo(takeBackMarks, QString());
         } else {
             FDBMgr->Delete_PPTInfo(settleMarks, QString());
+            ClipTextFollower::Scope textScope(*FClipText);
+            for (const QString& path : std::as_const(removed))
+                FClipText->Removed(path);
         }
 
         for (const QString& backup : std::as_const(backupsMade)) {

@@ -4,6 +4,7 @@
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/ClipTextFollower.h"
 #include "library/FolderNameBook.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
@@ -166,9 +167,17 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
         const int batchRows = std::max(1, FStoreBatchRows);
         // Rows are stored and released a batch at a time, so that the
         // run holds at most one batch of thumbnails whatever its size.
+        // The text of the slides follows the rows the index took.
+        ClipTextFollower::Scope textScope(*FClipText);
         const auto storeBatch = [this] {
             TNV_DB_WriteReport report;
             const bool stored = FDBMgr->AddDB_PPTInfo(report);
+            for (int index = 0; stored && index < FDBMgr->Count(); ++index) {
+                const TNV_DB_FieldValue_Tag& row = *FDBMgr->Items(index);
+                const QString name = row.NewFileName.isEmpty() ? row.FileName : row.NewFileName;
+                if (!name.isEmpty() && !report.TooLong.contains(name) && QFileInfo(name).isFile())
+                    FClipText->Stored(row);
+            }
             // Only rows the index took count: a package whose copy failed has
             // no row, one whose name is too long for the index is named instead.
             FImportRowCount += report.Written;
@@ -250,6 +259,14 @@ bool TNV_PPTFile_Mgr::UpdateClipBinAndDB(int Level1Index)
             return false;
         // What a crash cut short is found nowhere else, and hidden.
         StaleTemporaryFiles::RemoveBelow(folder, StaleTemporaryAge);
-        return RunPhases(FUpdateClipBinStop, DuplicateCheck::Off) == ImportOutcome::Done;
+        ClipTextFollower::Scope textScope(*FClipText);
+        if (RunPhases(FUpdateClipBinStop, DuplicateCheck::Off) != ImportOutcome::Done)
+            return false;
+        // Clips whose packages left the folder leave the text index too.
+        QStringList present;
+        for (const auto& obj : FFileList)
+            present << obj->CopyFileName() << obj->FileName();
+        FClipText->FolderRescanned(folder, present);
+        return true;
     });
 }

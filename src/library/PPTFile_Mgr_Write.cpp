@@ -6,6 +6,7 @@
 
 #include "common/DebugMode.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/ClipTextFollower.h"
 #include "library/NV_Backup_FileInfoAndDB.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "library/ScopedProgressTask.h"
@@ -82,6 +83,7 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
         return false;
     if (item != nullptr)
         item->SetIsDBValueChanged(true);
+    FClipText->Changed(*row, row->FileName);
     // Both the package and its row are written: the byte copy has served.
     TNV_FileList_Obj::NV_DeleteBackupFile(row->FileName, IsRmBackupDirEmpty);
     return true;
@@ -95,6 +97,7 @@ bool TNV_PPTFile_Mgr::WritePPTAndDB(const TIntegerList* SelectList, bool IsBacku
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
+        ClipTextFollower::Scope textScope(*FClipText);
         ForEachSelectedUntilStop(
             *SelectList, FWritePPTFileStop, task, WriteCount, [&](int selectIndex, std::int32_t position) {
                 return GuardedCall(false, [&] { return WritePackageAndRow(selectIndex, position, IsBackup); });
@@ -102,6 +105,10 @@ bool TNV_PPTFile_Mgr::WritePPTAndDB(const TIntegerList* SelectList, bool IsBacku
         if (FWritePPTFileStop && IsBackup) {
             FBackup_PPTInfo_DBValue->DoRecover();
             WriteCount = 0;
+            // The rows went back to what they were; so does their text index.
+            for (int index = 0; index < FBackup_PPTInfo_DBValue->Count(); ++index)
+                if (const TNV_Backup_FileInfoAndDB_Item* item = FBackup_PPTInfo_DBValue->Items(index))
+                    FClipText->Changed(*item->DBValue(), item->DBValue()->FileName);
         }
         FBackup_PPTInfo_DBValue->Clear();
         return true;
@@ -146,7 +153,10 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
     const QDateTime now = QDateTime::currentDateTime();
     row->LastWriteTime = now;
     row->UpDate_DateTime_Tag = now;
-    return FDBMgr->AddDB_PPTInfo(row);
+    if (!FDBMgr->AddDB_PPTInfo(row))
+        return false;
+    FClipText->Changed(*row, row->FileName);
+    return true;
 }
 
 bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount)
@@ -157,6 +167,7 @@ bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Le
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
+        ClipTextFollower::Scope textScope(*FClipText);
         ForEachSelectedUntilStop(*SelectList, FWritePPTFileStop, task, WriteCount, [&](int, std::int32_t position) {
             return GuardedCall(false, [&] { return MovePackageAndWriteRow(position, Level1Index); });
         });

@@ -69,14 +69,8 @@ bool ZipPartReader::Extract(qint64 index, qint64 maxSize, QByteArray& bytes)
     if ((entry.flags & (FlagEncrypted | FlagStrongEncryption)) != 0 || entry.size > static_cast<quint64>(maxSize)) {
         return false;
     }
-    QByteArray header;
-    if (!ReadAt(entry.localHeaderOffset, LocalHeaderSize, header) || U32(header.constData()) != LocalHeaderSignature) {
-        return false;
-    }
-    const quint64 fileSize = FDirectory.FileSize();
-    const quint64 dataOffset =
-        entry.localHeaderOffset + LocalHeaderSize + U16(header.constData() + 26) + U16(header.constData() + 28);
-    if (dataOffset > fileSize || entry.compressedSize > fileSize - dataOffset) {
+    quint64 dataOffset = 0;
+    if (!DataOffset(entry, dataOffset)) {
         return false;
     }
     QByteArray data;
@@ -95,6 +89,84 @@ bool ZipPartReader::Extract(qint64 index, qint64 maxSize, QByteArray& bytes)
         return false;
     }
     bytes = std::move(data);
+    return true;
+}
+
+bool ZipPartReader::DataOffset(const ZipDirectoryEntry& entry, quint64& offset)
+{
+    QByteArray header;
+    if (!ReadAt(entry.localHeaderOffset, LocalHeaderSize, header) || U32(header.constData()) != LocalHeaderSignature) {
+        return false;
+    }
+    const quint64 fileSize = FDirectory.FileSize();
+    offset = entry.localHeaderOffset + LocalHeaderSize + U16(header.constData() + 26) + U16(header.constData() + 28);
+    return offset <= fileSize && entry.compressedSize <= fileSize - offset;
+}
+
+bool ZipPartReader::ExtractHead(qint64 index, qint64 maxSize, QByteArray& bytes, bool& cut)
+{
+    bytes.clear();
+    cut = false;
+    ZipDirectoryEntry entry;
+    if (maxSize < 0 || !FDirectory.Entry(index, entry)) {
+        return false;
+    }
+    if (entry.size <= static_cast<quint64>(maxSize)) {
+        return Extract(index, maxSize, bytes);
+    }
+    quint64 dataOffset = 0;
+    if ((entry.flags & (FlagEncrypted | FlagStrongEncryption)) != 0 || !DataOffset(entry, dataOffset)) {
+        return false;
+    }
+    QByteArray data;
+    bool read = false;
+    if (entry.method == MethodStored) {
+        read = entry.compressedSize == entry.size && ReadAt(dataOffset, maxSize, data);
+    } else if (entry.method == MethodDeflated) {
+        read = InflateHead(dataOffset, entry, maxSize, data);
+    }
+    if (!read) {
+        return false;
+    }
+    bytes = std::move(data);
+    cut = true;
+    return true;
+}
+
+bool ZipPartReader::InflateHead(quint64 offset, const ZipDirectoryEntry& entry, qint64 length, QByteArray& bytes)
+{
+    InflateStream inflater;
+    if (!inflater.ready || !FFile.seek(static_cast<qint64>(offset))) {
+        return false;
+    }
+    bytes.resize(static_cast<qsizetype>(length));
+    z_stream& stream = inflater.stream;
+    stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_out = static_cast<uInt>(bytes.size());
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    quint64 remaining = entry.compressedSize;
+    // Stops once the head is full: the rest of the entry is never inflated.
+    while (stream.avail_out > 0) {
+        if (stream.avail_in == 0) {
+            if (remaining == 0) {
+                return false;
+            }
+            const qint64 wanted = static_cast<qint64>(std::min<quint64>(remaining, ChunkSize));
+            if (FFile.read(chunk.data(), wanted) != wanted) {
+                return false;
+            }
+            remaining -= static_cast<quint64>(wanted);
+            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_in = static_cast<uInt>(wanted);
+        }
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+            return false; // shorter than its declared size
+        }
+        if (status != Z_OK) {
+            return false;
+        }
+    }
     return true;
 }
 

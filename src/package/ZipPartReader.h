@@ -26,6 +26,10 @@ public:
     // for an encrypted entry, a method other than stored or deflated, an
     // entry larger than `maxSize` (declared or actual), or damaged data.
     bool Extract(qint64 index, qint64 maxSize, QByteArray& bytes);
+    // Like Extract, but an entry larger than `maxSize` gives its first
+    // `maxSize` bytes with `cut` set instead of failing; those cannot be
+    // checked against the CRC, which covers the whole entry.
+    bool ExtractHead(qint64 index, qint64 maxSize, QByteArray& bytes, bool& cut);
 
     // The open archive's directory, valid until Close.
     const ZipCentralDirectory& Directory() const { return FDirectory; }
@@ -36,6 +40,9 @@ public:
 private:
     bool ReadAt(quint64 offset, qint64 length, QByteArray& bytes);
     bool Inflate(quint64 offset, const ZipDirectoryEntry& entry, QByteArray& bytes);
+    bool InflateHead(quint64 offset, const ZipDirectoryEntry& entry, qint64 length, QByteArray& bytes);
+    // Where the entry's data starts, checked to lie inside the file.
+    bool DataOffset(const ZipDirectoryEntry& entry, quint64& offset);
 
     QFile FFile;
     ZipCentralDirectory FDirectory;

@@ -32,6 +32,19 @@ TNV_Thread_RefreshGrid::TNV_Thread_RefreshGrid(TNV_DB_Mgr& DBMgr, std::unique_pt
 {
 }
 
+TNV_Thread_RefreshGrid::TNV_Thread_RefreshGrid(TNV_DB_Mgr& DBMgr, TPageSource Source, int OnceReadDataCount,
+                                               quint64 Generation, QObject* Receiver, TPageReceiver OnPage)
+    : FDBMgr(DBMgr),
+      FOnceReadDataCount(std::max(OnceReadDataCount, 1)),
+      FFirstRow(1),
+      FGeneration(Generation),
+      FReceiver(Receiver),
+      FOnPage(std::move(OnPage)),
+      FSource(std::move(Source)),
+      FThread([this] { Execute(); })
+{
+}
+
 TNV_Thread_RefreshGrid::~TNV_Thread_RefreshGrid()
 {
     StopAndJoin();
@@ -75,7 +88,8 @@ void TNV_Thread_RefreshGrid::Execute()
                 break;
             FDBMgr.NewThreadFlagGUID();
             bool isOver = true;
-            const bool read = FDBMgr.QueryDB_PPTInfo_Level(FFieldTagIn.get(), rowFrom, rowTo, isOver);
+            const bool read = FSource ? FSource(rowFrom, rowTo, isOver, FStop)
+                                      : FDBMgr.QueryDB_PPTInfo_Level(FFieldTagIn.get(), rowFrom, rowTo, isOver);
             if (FStop.load())
                 break;
             TNV_GridPage page;

@@ -48,6 +48,11 @@ public:
     TNV_Thread_RefreshGrid(TNV_DB_Mgr& DBMgr, std::unique_ptr<TNV_DB_FieldValue_Tag> FieldTagIn, int OnceReadDataCount,
                            int FirstRow, quint64 Generation, QObject* Receiver, TPageReceiver OnPage,
                            TPageHook Hook = {});
+    // Pages from another source than the listing (a search): appends the rows
+    // RowFrom..RowTo (1-based) to the manager's current rows; IsOver at the end.
+    using TPageSource = std::function<bool(int RowFrom, int RowTo, bool& IsOver, const std::atomic<bool>& Stopping)>;
+    TNV_Thread_RefreshGrid(TNV_DB_Mgr& DBMgr, TPageSource Source, int OnceReadDataCount, quint64 Generation,
+                           QObject* Receiver, TPageReceiver OnPage);
     // Stops and joins before the filter goes (the worker reads it until the end).
     ~TNV_Thread_RefreshGrid();
     TNV_Thread_RefreshGrid(const TNV_Thread_RefreshGrid&) = delete;
@@ -74,6 +79,7 @@ private:
     QPointer<QObject> FReceiver;
     TPageReceiver FOnPage;
     TPageHook FHook;
+    TPageSource FSource;
     std::atomic<bool> FStop{false};
     std::atomic<bool> FIsFinish{false};
     std::thread FThread; // last: starts after every member above exists

@@ -13,6 +13,7 @@
 #include "windows/ClipOpener.h"
 #include "windows/GridHintPanel.h"
 #include "windows/GridThumbnailFeeder.h"
+#include "windows/MainFormSearchBox.h"
 #include "windows/WindowDragHandler.h"
 #include "windows/frmMainFormMinimize.h"
 
@@ -52,6 +53,9 @@ TfrmMainForm::TfrmMainForm(TNV_PPTControlCenter& ControlCenter, TdbfrmDataModule
     new WindowDragHandler(*FControls.imgbtnChangeWinSize, WindowDragHandler::wdmResize);
     ConnectHandlers();
     UpdateDialogButtons();
+    FSearchBox = new MainFormSearchBox(FControls.pnlTopTab, FControls.btnRefreshFileDB);
+    FSearchBox->OnSearch = [this](const QString& Text) { ShowSearch(Text); };
+    FSearchBox->OnCancel = [this] { RefreshForm(); };
     RefreshForm();
 }
 

@@ -16,6 +16,7 @@ class TNV_PPTControlCenter;
 class TdbfrmDataModule;
 class GridThumbnailFeeder;
 class ClipCountWorker;
+class MainFormSearchBox;
 
 class TfrmMainForm : public QWidget
 {
@@ -52,6 +53,9 @@ public:
     int RefreshDepth() const { return FRefreshDepth; }
     // Runs on the grid worker before each page; tests slow the listing with it.
     void SetGridPageHook(TNV_Thread_RefreshGrid::TPageHook Hook) { FPageHook = std::move(Hook); }
+    // Shows the clips of the current category whose slides hold the words,
+    // by relevance, as the grid's view; RefreshForm goes back to the category.
+    bool ShowSearch(const QString& Text);
     // Where the grid worker's pages arrive; a page of an older view is dropped.
     void ReceiveGridPage(const TNV_GridPage& Page);
 
@@ -104,6 +108,7 @@ private:
     int FDialogDepth = 0;
     bool FRefreshPending = false;
     TNV_Thread_RefreshGrid::TPageHook FPageHook;
+    MainFormSearchBox* FSearchBox = nullptr;
     // Last: stopped and joined before anything it hands pages to goes.
     std::unique_ptr<TNV_Thread_RefreshGrid> FThreadRefreshGrid;
 };

@@ -57,6 +57,17 @@ PackageBuilder& PackageBuilder::AddEntry(const QString& name, const QByteArray& 
     return *this;
 }
 
+PackageBuilder& PackageBuilder::SetEntry(const QString& name, const QByteArray& data)
+{
+    for (Entry& entry : FEntries) {
+        if (entry.name == name) {
+            entry.data = data;
+            return *this;
+        }
+    }
+    return AddEntry(name, data);
+}
+
 PackageBuilder& PackageBuilder::AddFolder(const QString& name)
 {
     FEntries.push_back(

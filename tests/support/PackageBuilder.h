@@ -23,6 +23,8 @@ public:
     PackageBuilder& AddEntry(const QString& name, const QByteArray& data,
                              Compression compression = Compression::Deflate);
     PackageBuilder& AddFolder(const QString& name);
+    // Replaces the data of the entry of that name, or adds it.
+    PackageBuilder& SetEntry(const QString& name, const QByteArray& data);
     // An entry encrypted with AES-256 (password "secret").
     PackageBuilder& AddEncryptedEntry(const QString& name, const QByteArray& data);
     // docProps/core.xml holding the five texts in the usual elements.

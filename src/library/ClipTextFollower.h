@@ -1,0 +1,72 @@
+// Keeps the text index of the slides in step with the library: each library
+// operation opens it for writing for its length, hands over the rows it
+// stored, moved or removed, and a search first rebuilds an index that is
+// missing, damaged or missed a change, reading every listed clip's package.
+#pragma once
+
+#include "index/ClipTextIndex.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class TNV_DB_FieldValue_Tag;
+class TdbfrmDataModule;
+
+class ClipTextFollower
+{
+public:
+    // Beside the data module's index database (the process's one when null),
+    // or in `Folder` when given.
+    explicit ClipTextFollower(TdbfrmDataModule* DataModule, const QString& Folder = QString());
+    ~ClipTextFollower();
+    ClipTextFollower(const ClipTextFollower&) = delete;
+    ClipTextFollower& operator=(const ClipTextFollower&) = delete;
+
+    // Writing for the length of one operation; nested uses share one.
+    class Scope
+    {
+    public:
+        explicit Scope(ClipTextFollower& Follower);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ClipTextFollower& FFollower;
+        bool FOpened = false;
+    };
+
+    // The row's package has been stored: its slides are read and kept.
+    void Stored(const TNV_DB_FieldValue_Tag& Row);
+    // The row's classification or file name changed (from OldFileName).
+    void Changed(const TNV_DB_FieldValue_Tag& Row, const QString& OldFileName);
+    void Removed(const QString& FileName);
+    // After a rescan of Folder: clips no longer there go.
+    void FolderRescanned(const QString& Folder, const QStringList& Present);
+
+    bool IsComplete() const;
+    // Reads every listed clip of the index again; false when stopped or the
+    // index could not be listed or written.
+    bool Rebuild(const std::atomic<bool>& Stop);
+
+    // Rebuilds first when needed (Rebuilt says so), then searches.
+    std::vector<TClipTextHit> Search(const QString& Query, const std::vector<TNV_DB_FieldValue_Tag>& Filters, int First,
+                                     int Count, int& Total, QString& Error, bool& Rebuilt,
+                                     const std::atomic<bool>& Stop);
+
+    TClipTextIndex& Index();
+
+    // Off: operations leave the text index alone and mark it incomplete
+    // (for measuring an import without it).
+    void SetEnabled(bool Value) { FEnabled = Value; }
+
+private:
+    TdbfrmDataModule* FDataModule;
+    QString FFolder;
+    std::unique_ptr<TClipTextIndex> FIndex;
+    int FScopes = 0;
+    bool FEnabled = true;
+};

@@ -1,0 +1,75 @@
+// MainFormSearchBox: the box's keys and its place in the tab bar.
+#include "windows/MainFormSearchBox.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+// The last tab ends here in the bar's design.
+constexpr int C_TabsRight = 590;
+constexpr int C_Gap = 8;
+constexpr int C_MinWidth = 64;
+constexpr int C_MaxWidth = 220;
+} // namespace
+
+MainFormSearchBox::MainFormSearchBox(QWidget* Parent, QWidget* RightNeighbour)
+    : QLineEdit(Parent), FRightNeighbour(RightNeighbour)
+{
+    setObjectName(QStringLiteral("edtSearch"));
+    setPlaceholderText(QStringLiteral("搜索幻灯片文字"));
+    setClearButtonEnabled(true);
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 3px; padding: 0 4px; "
+                                 "background: white; color: #333333; }"));
+    Parent->installEventFilter(this);
+    Place();
+}
+
+bool MainFormSearchBox::event(QEvent* event)
+{
+    // The window's own Enter (open the selection) and Esc must not take the
+    // keys away from the box while it has them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void MainFormSearchBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (OnSearch && !text().trimmed().isEmpty())
+            OnSearch(text().trimmed());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        clear();
+        if (OnCancel)
+            OnCancel();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool MainFormSearchBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the bar's own layout has put the toolbar in its new place.
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] { Place(); });
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void MainFormSearchBox::Place()
+{
+    const int right = FRightNeighbour ? FRightNeighbour->x() - C_Gap : parentWidget()->width() - C_Gap;
+    const int width = std::clamp(right - C_TabsRight, C_MinWidth, C_MaxWidth);
+    setGeometry(right - width, 8, width, 24);
+}

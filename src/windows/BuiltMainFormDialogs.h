@@ -11,4 +11,6 @@ public:
     int OpenAbout(QWidget* Owner) override;
     int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) override;
     int OpenCannotDoHint(QWidget* Owner) override;
+    int OpenLevel1Classify(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenFlags(QWidget* Owner, int Level2Index, const TIntegerList& Selection) override;
 };

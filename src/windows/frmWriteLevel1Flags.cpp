@@ -82,7 +82,6 @@ void TfrmWriteLevel1Flags::CreateLevel1Buttons()
         button->SetColorDisabled(C_CategoryFill);
         button->SetPercentageRounded(5);
         button->SetFontAll({font, C_CategoryText});
-        button->SetWordwrap(true);
         button->setCursor(Qt::PointingHandCursor);
         const TNV_Level_Property* node = tree != nullptr ? tree->GetLevel1Node(index) : nullptr;
         button->SetText(node != nullptr && !node->Text().isEmpty() ? node->Text()

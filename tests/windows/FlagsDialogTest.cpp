@@ -177,7 +177,10 @@ TEST_F(FlagsDialog, SkippingEveryPageWritesNothingAndReportsNoFailure)
 TEST_F(FlagsDialog, ConfirmingWithNothingChosenIsRefusedAndStartsOver)
 {
     open(1);
-    for (int page = 0; page < 5; ++page)
+    // Enter confirms a page as the go button does, also with the label grid focused.
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(dialog->StepIndex(), 1);
+    for (int page = 1; page < 5; ++page)
         go();
     EXPECT_EQ(dialog->StepIndex(), TfrmWriteFlags::C_StepNothingChosen);
     EXPECT_FALSE(dialog->IsWorking());

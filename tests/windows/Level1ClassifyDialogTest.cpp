@@ -1,6 +1,6 @@
 // The level-1 classify dialog driven as a user would on a real library: the
 // category buttons, the steps and their texts, the packages moved and their
-// core properties read back, a read-only package skipped and counted, and a
+// core properties read back, read-only and open packages skipped and counted, and a
 // stop during the write and just before it.
 #include "ClassifyFixture.h"
 
@@ -10,6 +10,7 @@
 #include "controls/NV_ImageHTML.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "library/NV_PPTFile_Mgr.h"
+#include "platform/FileLockProbe.h"
 #include "windows/frmWriteLevel1Flags.h"
 
 #include <QDesktopServices>
@@ -107,12 +108,17 @@ TEST_F(Level1ClassifyDialog, ReadyStepOffersTheConfiguredCategoriesAndWaitsForAC
     EXPECT_TRUE(dialog->imgbtnGo->isEnabled());
 }
 
-TEST_F(Level1ClassifyDialog, MovesTheWritablePackagesAndCountsTheReadOnlyOneAsFailed)
+TEST_F(Level1ClassifyDialog, MovesTheWritablePackagesAndCountsTheReadOnlyAndTheOpenOneAsFailed)
 {
-    open(3);
+    open(4);
     const QByteArray readOnlyName = QFile::encodeName(clips[1]);
     ASSERT_EQ(::chmod(readOnlyName.constData(), 0444), 0);
     const QByteArray readOnlyBytes = ReadAll(clips[1]);
+    // Open in an office suite: moving it would leave the editor saving to the old place.
+    QFile lock(FileLockProbe::LibreOfficeLockFileName(clips[3]));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    const QByteArray openBytes = ReadAll(clips[3]);
 
     chooseAndGo(kLogic);
     EXPECT_EQ(dialog->StepIndex(), TfrmWriteLevel1Flags::C_StepWorking);
@@ -126,7 +132,7 @@ TEST_F(Level1ClassifyDialog, MovesTheWritablePackagesAndCountsTheReadOnlyOneAsFa
     EXPECT_EQ(dialog->StepIndex(), TfrmWriteLevel1Flags::C_StepFinished);
     EXPECT_FALSE(dialog->StoppedForm());
     EXPECT_EQ(dialog->Line1(), QStringLiteral("已经完成素材分类标记"));
-    EXPECT_EQ(dialog->Line2(), QStringLiteral("共计 3 个。成功 2 个，失败 1 个。"));
+    EXPECT_EQ(dialog->Line2(), QStringLiteral("共计 4 个。成功 2 个，失败 2 个。"));
     EXPECT_EQ(dialog->lblBtnCMD->text(), QStringLiteral("打开暂待整理文件夹"));
     EXPECT_TRUE(dialog->lblBtnCMD->isVisible());
     EXPECT_EQ(dialog->imgbtnGo->Text(), QStringLiteral("完成分类"));
@@ -140,10 +146,13 @@ TEST_F(Level1ClassifyDialog, MovesTheWritablePackagesAndCountsTheReadOnlyOneAsFa
         EXPECT_EQ(coreTexts(place)[2], ShippedCategory::Logic) << place.toStdString();
     }
     EXPECT_EQ(ReadAll(clips[1]), readOnlyBytes);
-    EXPECT_EQ(packagesIn(level1Dir(C_Level1Index_Other)), QStringList{QFileInfo(clips[1]).fileName()});
+    EXPECT_EQ(ReadAll(clips[3]), openBytes);
+    EXPECT_EQ(packagesIn(level1Dir(C_Level1Index_Other)),
+              (QStringList{QFileInfo(clips[1]).fileName(), QFileInfo(clips[3]).fileName()}));
     // The index agrees with the folders.
-    EXPECT_EQ(listFolder(C_Level1Index_Other), 1);
+    EXPECT_EQ(listFolder(C_Level1Index_Other), 2);
     EXPECT_NE(rowOf(clips[1]), nullptr);
+    EXPECT_NE(rowOf(clips[3]), nullptr);
     ASSERT_EQ(listFolder(kLogic), 2);
     EXPECT_EQ(rowOf(level1Dir(kLogic) + "/" + QFileInfo(clips[0]).fileName())->Level1.Code, QStringLiteral("LJTS"));
 

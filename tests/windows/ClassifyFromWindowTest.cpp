@@ -16,6 +16,9 @@
 #include "windows/frmWriteFlags.h"
 #include "windows/frmWriteLevel1Flags.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -41,6 +44,8 @@ protected:
         frmMainForm = form.get();
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The first view's listing is done before the test picks another.
+        EXPECT_TRUE(waitFor([this] { return form->IsListingFinished(); }));
         return *form;
     }
     void clickInWindow(QWidget* widget, QPoint at = QPoint(-1, -1), Qt::KeyboardModifiers keys = {})
@@ -64,20 +69,32 @@ protected:
             clickInWindow(grid, thumb.center(), keys);
             keys = Qt::ControlModifier;
         }
+        EXPECT_EQ(grid->SelectItemList(), TIntegerList(cells));
     }
     QString fileOfCell(int cell) const { return centre->DBMgr()->Items(cell)->FileName; }
-    // Presses the flags button; `drive` runs inside the modal loop once `opened` holds.
+    // Presses the flags button; `drive` runs inside the modal loop once `opened`
+    // holds. Any other dialog (a hint) is closed after a while, so a failure ends.
     void pressFlags(const std::function<bool()>& opened, const std::function<void()>& drive)
     {
         bool driven = false;
+        QElapsedTimer waited;
+        waited.start();
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (driven || !opened())
+            if (driven)
                 return;
-            driven = true;
-            poll.stop();
-            drive();
+            if (opened()) {
+                driven = true;
+                poll.stop();
+                drive();
+                // A drive that failed half way must not leave the dialog open.
+                if (auto* left = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    left->done(TfrmDialogBase::C_ModalCancel);
+            } else if (waited.elapsed() > 30000) {
+                if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    other->done(TfrmDialogBase::C_ModalCancel);
+            }
         });
         poll.start();
         clickInWindow(form->Controls().btnDoFlags);

@@ -59,12 +59,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return form->IsListingFinished(); }));
         ASSERT_EQ(form->Controls().imggridPPTGrid->CellCount(), cells);
     }
-    // Selects grid cells as the pointer does: a click, then Ctrl+clicks.
+    // Selects grid cells as the pointer does: a click on the first picture, then Ctrl+clicks.
     void selectCells(std::initializer_list<int> cells)
     {
         TNV_ImageGrids* grid = form->Controls().imggridPPTGrid;
         Qt::KeyboardModifiers keys;
         for (const int cell : cells) {
+            // The picture's place is known once it is decoded (off the UI thread).
+            ASSERT_TRUE(waitFor([&] { return !grid->ItemThumbXing(cell)->ThumbnailImage().isNull(); }));
             const QRect thumb = grid->ItemThumbXing(cell)->GetThumbRect(grid->CellDrawRect(cell), true);
             clickInWindow(grid, thumb.center(), keys);
             keys = Qt::ControlModifier;

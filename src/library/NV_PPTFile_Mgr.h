@@ -20,6 +20,13 @@ class TNV_Backup_FileInfoAndDB;
 class TdbfrmDataModule;
 class ClipTextFollower;
 
+// How a classification write that watches its caller's stop flag ended.
+struct ClassificationWriteRun
+{
+    int WriteCount = 0;   // packages written and stored (and not undone)
+    bool Stopped = false; // the run ended on the stop flag; with backup it undid itself
+};
+
 class TNV_PPTFile_Mgr : public TNV_LibraryLayout
 {
 public:
@@ -80,6 +87,14 @@ public:
     bool BackupDB(const TIntegerList* SelectList);
     bool WritePPTAndDB(const TIntegerList* SelectList, bool IsBackup, int& WriteCount);
     bool WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount);
+    // The same writes for a caller that lowered Stop itself before it started
+    // them: nothing here lowers it, so a stop raised at any moment counts, and
+    // Run says whether the write ended on it. The forms above lower the
+    // manager's own flag first and then run these.
+    bool WritePPTAndDB(const TIntegerList* SelectList, bool IsBackup, const std::atomic<bool>& Stop,
+                       ClassificationWriteRun& Run);
+    bool WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, const std::atomic<bool>& Stop,
+                             ClassificationWriteRun& Run);
 
     // Reading one level-1 folder again and bringing the index in line.
     bool UpdateClipBinAndDB(int Level1Index);

@@ -92,19 +92,29 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
 bool TNV_PPTFile_Mgr::WritePPTAndDB(const TIntegerList* SelectList, bool IsBackup, int& WriteCount)
 {
     FWritePPTFileStop = false;
-    WriteCount = 0;
+    ClassificationWriteRun run;
+    const bool ended = WritePPTAndDB(SelectList, IsBackup, FWritePPTFileStop, run);
+    WriteCount = run.WriteCount;
+    return ended;
+}
+
+bool TNV_PPTFile_Mgr::WritePPTAndDB(const TIntegerList* SelectList, bool IsBackup, const std::atomic<bool>& Stop,
+                                    ClassificationWriteRun& Run)
+{
+    Run = {};
     if (SelectList == nullptr)
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
         ClipTextFollower::Scope textScope(*FClipText);
-        ForEachSelectedUntilStop(
-            *SelectList, FWritePPTFileStop, task, WriteCount, [&](int selectIndex, std::int32_t position) {
-                return GuardedCall(false, [&] { return WritePackageAndRow(selectIndex, position, IsBackup); });
-            });
-        if (FWritePPTFileStop && IsBackup) {
+        ForEachSelectedUntilStop(*SelectList, Stop, task, Run.WriteCount, [&](int selectIndex, std::int32_t position) {
+            return GuardedCall(false, [&] { return WritePackageAndRow(selectIndex, position, IsBackup); });
+        });
+        // One look at the flag decides both what is undone and what is reported.
+        Run.Stopped = Stop;
+        if (Run.Stopped && IsBackup) {
             FBackup_PPTInfo_DBValue->DoRecover();
-            WriteCount = 0;
+            Run.WriteCount = 0;
             // The rows went back to what they were; so does their text index.
             for (int index = 0; index < FBackup_PPTInfo_DBValue->Count(); ++index)
                 if (const TNV_Backup_FileInfoAndDB_Item* item = FBackup_PPTInfo_DBValue->Items(index))
@@ -161,16 +171,31 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
 
 bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index, int& WriteCount)
 {
-    if (const std::optional<bool> answer = StartSelectionRun(SelectList, FWritePPTFileStop, WriteCount))
-        return *answer;
+    FWritePPTFileStop = false;
+    ClassificationWriteRun run;
+    const bool ended = WritePPTLevel1AndDB(SelectList, Level1Index, FWritePPTFileStop, run);
+    WriteCount = run.WriteCount;
+    return ended;
+}
+
+bool TNV_PPTFile_Mgr::WritePPTLevel1AndDB(const TIntegerList* SelectList, int Level1Index,
+                                          const std::atomic<bool>& Stop, ClassificationWriteRun& Run)
+{
+    Run = {};
+    if (SelectList == nullptr)
+        return false;
+    if (SelectList->Count() == 0)
+        return true;
     if (Level1Index < 0 || Level1Index >= FSlidoraInfoDecode->CategoryInfo_XML()->Count())
         return false;
     return GuardedCall(false, [&] {
         ScopedProgressTask task(SelectList->Count());
         ClipTextFollower::Scope textScope(*FClipText);
-        ForEachSelectedUntilStop(*SelectList, FWritePPTFileStop, task, WriteCount, [&](int, std::int32_t position) {
+        ForEachSelectedUntilStop(*SelectList, Stop, task, Run.WriteCount, [&](int, std::int32_t position) {
             return GuardedCall(false, [&] { return MovePackageAndWriteRow(position, Level1Index); });
         });
+        // What was moved and written until the stop stays so.
+        Run.Stopped = Stop;
         return true;
     });
 }

@@ -9,12 +9,16 @@
 #include "windows/frmImportPPT.h"
 #include "windows/frmMainForm.h"
 #include "windows/frmUpdatePPTClipBin.h"
+#include "windows/frmWriteFlags.h"
+#include "windows/frmWriteLevel1Flags.h"
 
 bool BuiltMainFormDialogs::IsAvailable(TMainFormDialog Dialog) const
 {
     if (Dialog == mfdImport)
         return true;
     if (Dialog == mfdRescan || Dialog == mfdExport || Dialog == mfdClear)
+        return true;
+    if (Dialog == mfdLevel1Classify || Dialog == mfdFlags)
         return true;
     return Dialog == mfdAbout || Dialog == mfdSelectionHint || Dialog == mfdCannotDoHint;
 }
@@ -54,4 +58,14 @@ int BuiltMainFormDialogs::OpenImport(QWidget* Owner)
 {
     auto* form = qobject_cast<TfrmMainForm*>(Owner);
     return TfrmImportPPT::OpenWindow(Owner, form != nullptr ? &form->RefreshInfo() : nullptr);
+}
+
+int BuiltMainFormDialogs::OpenLevel1Classify(QWidget* Owner, const TIntegerList& Selection)
+{
+    return TfrmWriteLevel1Flags::OpenWindow(Owner, Selection);
+}
+
+int BuiltMainFormDialogs::OpenFlags(QWidget* Owner, int Level2Index, const TIntegerList& Selection)
+{
+    return TfrmWriteFlags::OpenWindow(Owner, Level2Index, Selection);
 }

@@ -15,4 +15,6 @@ public:
     int OpenExport(QWidget* Owner, const TIntegerList& Selection) override;
     int OpenClear(QWidget* Owner, const TIntegerList& Selection) override;
     int OpenImport(QWidget* Owner) override;
+    int OpenLevel1Classify(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenFlags(QWidget* Owner, int Level2Index, const TIntegerList& Selection) override;
 };

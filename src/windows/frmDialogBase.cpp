@@ -157,6 +157,13 @@ void TfrmDialogBase::SetLine2(const QString& Value)
     Repaint();
 }
 
+void TfrmDialogBase::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    setWindowTitle(Value);
+    Repaint();
+}
+
 void TfrmDialogBase::SetSteps(const TDialogSteps& Steps)
 {
     FSteps = Steps;

@@ -56,6 +56,9 @@ public:
     // From the start of the work until its outcome has arrived.
     bool IsWorking() const { return FWorker.IsRunning(); }
     const TDialogWorkResult& LastResult() const { return FLastResult; }
+    const QString& Caption() const { return FCaption; }
+    // The painted title; a dialog whose pages have titles of their own changes it.
+    void SetCaption(const QString& Value);
 
     // Applies the current step's row and repaints.
     void GoStep();

@@ -152,3 +152,39 @@ TEST_F(ClassificationWrite, ClassifyingIntoTheOwnFolderGivesANumberedName)
     EXPECT_EQ(listFolder(1), 5);
     EXPECT_NE(rowOf(numbered), nullptr);
 }
+
+// A caller that lowered the stop flag before its run hands it in: a stop raised
+// before the first package is honoured, not lowered away, and reported.
+TEST_F(ClassificationWrite, AStopRaisedBeforeTheWriteStartsIsHonouredAndReported)
+{
+    std::atomic<bool> stop{true};
+    const QString before = keywords(0);
+    ASSERT_TRUE(mgr->BackupDB(&selection));
+    for (int i = 0; i < 5; ++i)
+        mgr->DBMgr()->Items(i)->SetLevel2(1, "BL01", QString::fromUtf8("16:9宽屏"), false, false);
+    ClassificationWriteRun run{-1, false};
+    ASSERT_TRUE(mgr->WritePPTAndDB(&selection, true, stop, run));
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.WriteCount, 0);
+    EXPECT_TRUE(stop.load());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(keywords(i), before) << i;
+
+    run = {-1, false};
+    ASSERT_TRUE(mgr->WritePPTLevel1AndDB(&selection, 2, stop, run));
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_EQ(run.WriteCount, 0);
+    EXPECT_TRUE(packagesIn(level1Dir(2)).isEmpty());
+
+    // The forms without a flag of the caller's lower the manager's own first.
+    mgr->WritePPTFileStop() = true;
+    int written = -1;
+    ASSERT_TRUE(mgr->WritePPTAndDB(&selection, false, written));
+    EXPECT_EQ(written, 5);
+    stop = false;
+    run = {-1, true};
+    TIntegerList one{0};
+    ASSERT_TRUE(mgr->WritePPTLevel1AndDB(&one, 2, stop, run));
+    EXPECT_FALSE(run.Stopped);
+    EXPECT_EQ(run.WriteCount, 1);
+}

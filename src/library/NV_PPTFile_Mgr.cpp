@@ -4,6 +4,7 @@
 
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_Backup_FileInfoAndDB.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "package/NV_FileInfo_PPTX.h"
 #include "platform/FileLockProbe.h"
@@ -23,10 +24,12 @@ TNV_PPTFile_Mgr::TNV_PPTFile_Mgr(TdbfrmDataModule* DataModule)
     FDBMgr = std::make_unique<TNV_DB_Mgr>(DataModule);
     FBackup_PPTInfo_DBValue = std::make_unique<TNV_Backup_FileInfoAndDB>(FDBMgr.get());
     InitCreateMainPPTFilePath();
+    FClassificationUndo = std::make_unique<TNV_ClassificationUndo>(*this);
 }
 
 TNV_PPTFile_Mgr::~TNV_PPTFile_Mgr()
 {
+    FClassificationUndo.reset();
     FFileList.clear();
     FDirList.clear();
     FSlidoraInfoDecode.reset();

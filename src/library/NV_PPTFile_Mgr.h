@@ -17,6 +17,7 @@
 class TNV_SlidoraInfo_Decode;
 class TNV_DB_Mgr;
 class TNV_Backup_FileInfoAndDB;
+class TNV_ClassificationUndo;
 class TdbfrmDataModule;
 
 class TNV_PPTFile_Mgr : public TNV_LibraryLayout
@@ -72,6 +73,8 @@ public:
     const std::vector<std::unique_ptr<TNV_FileList_Obj>>& FileList() const { return FFileList; }
     const QStringList& DirList() const { return FDirList; }
     TNV_Backup_FileInfoAndDB* Backup_PPTInfo_DBValue() const { return FBackup_PPTInfo_DBValue.get(); }
+    // What the last tag or star write left to take back.
+    TNV_ClassificationUndo* ClassificationUndo() const { return FClassificationUndo.get(); }
 
     // Stop flags: set by the UI thread, polled by the operation between packages.
     std::atomic<bool>& CopyToPathStop() { return FCopyToPathStop; }
@@ -102,4 +105,6 @@ private:
     int FImportRowCount = 0;
     QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
+    // Last: it refers to this manager and its index manager.
+    std::unique_ptr<TNV_ClassificationUndo> FClassificationUndo;
 };

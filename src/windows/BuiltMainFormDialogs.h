@@ -11,4 +11,9 @@ public:
     int OpenAbout(QWidget* Owner) override;
     int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) override;
     int OpenCannotDoHint(QWidget* Owner) override;
+    int OpenTags(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenStars(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenLevel2Filter(QWidget* Owner, int Level2Index) override;
+    int OpenStarsWrite(QWidget* Owner, const TIntegerList& Selection, int XingLevel) override;
+    int OpenUndo(QWidget* Owner) override;
 };

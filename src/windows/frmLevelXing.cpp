@@ -54,10 +54,8 @@ constexpr TDialogStepRow kStarSteps[] = {
 
 TfrmLevelXing::TfrmLevelXing(QWidget* owner, TNV_PPTFile_Mgr& Mgr, TNV_MainFormRefreshNeedInfo& View,
                              const TIntegerList& GridSelectList, int WriteLevel)
-    : TfrmDialogBase(owner, QStringLiteral("星级"), TDialogPaintVariant::Custom),
-      FMgr(Mgr),
+    : TfrmClassifyWriteBase(owner, QStringLiteral("星级"), Mgr, GridSelectList),
       FView(View),
-      FGridSelectList(GridSelectList),
       FWriteLevel(WriteLevel >= 0 && WriteLevel <= 5 ? WriteLevel : C_NoWriteLevel)
 {
     CreateStars();
@@ -132,7 +130,7 @@ bool TfrmLevelXing::eventFilter(QObject* watched, QEvent* event)
             SetXingLevel(FXingLevelValue);
         break;
     }
-    return TfrmDialogBase::eventFilter(watched, event);
+    return TfrmClassifyWriteBase::eventFilter(watched, event);
 }
 
 void TfrmLevelXing::StarClick(int Star)
@@ -159,30 +157,12 @@ void TfrmLevelXing::StartWrite()
     if (FWriteStarted && StepIndex() != 0)
         return;
     FWriteStarted = true;
-    TNV_ClassificationUndo* undo = FMgr.ClassificationUndo();
-    // What the worker needs travels by value: it never reads the dialog.
-    SetOperation(
-        [undo, selection = FGridSelectList, level = FXingLevelValue](const TDialogWorkContext& context) {
-            int changed = 0;
-            int written = 0;
-            const bool ok = undo->Write(
-                selection,
-                [level](TNV_DB_FieldValue_Tag& row) {
-                    if (row.XingLevel == level)
-                        return false;
-                    row.SetXingLevel(level);
-                    return true;
-                },
-                changed, written);
-            TDialogWorkResult result{TDialogOutcome::Completed, written, changed};
-            if (!ok)
-                result.Outcome = TDialogOutcome::Failed;
-            else if (context.WorkStop() && written < changed)
-                result.Outcome = TDialogOutcome::StoppedKept;
-            return result;
-        },
-        {&FMgr.WritePPTFileStop()});
-    StartWork();
+    StartClassificationWrite([level = FXingLevelValue](TNV_DB_FieldValue_Tag& row) {
+        if (row.XingLevel == level)
+            return false;
+        row.SetXingLevel(level);
+        return true;
+    });
     SyncControls();
 }
 
@@ -194,7 +174,7 @@ void TfrmLevelXing::WorkDone(const TDialogWorkResult& Result)
         return;
     }
     // Otherwise the user sees how many were not written (in use, read-only, stopped).
-    TfrmDialogBase::WorkDone(Result);
+    TfrmClassifyWriteBase::WorkDone(Result);
     SyncControls();
 }
 
@@ -205,7 +185,7 @@ void TfrmLevelXing::GoClick()
         done(C_ModalOK);
         return;
     }
-    TfrmDialogBase::GoClick();
+    TfrmClassifyWriteBase::GoClick();
     SyncControls();
 }
 
@@ -227,21 +207,6 @@ void TfrmLevelXing::AllXingClick()
     done(C_ModalOK);
 }
 
-bool TfrmLevelXing::ShowsOutcome() const
-{
-    return StepIndex() == 2 || StepIndex() == 100;
-}
-
-bool TfrmLevelXing::HintBoxVisible() const
-{
-    return imgHtml->isVisible() || ShowsOutcome();
-}
-
-bool TfrmLevelXing::HintLinesVisible() const
-{
-    return ShowsOutcome();
-}
-
 void TfrmLevelXing::SyncControls()
 {
     const bool choosing = StepIndex() == 0 && !IsWorking();
@@ -255,7 +220,7 @@ void TfrmLevelXing::SyncControls()
 
 void TfrmLevelXing::showEvent(QShowEvent* event)
 {
-    TfrmDialogBase::showEvent(event);
+    TfrmClassifyWriteBase::showEvent(event);
     if (FWriteLevel != C_NoWriteLevel && !FWriteStarted)
         QTimer::singleShot(0, this, [this] {
             if (!FWriteStarted)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/IntegerList.h"
-#include "windows/frmDialogBase.h"
+#include "windows/frmClassifyWriteBase.h"
 
 #include <QPointer>
 #include <array>
@@ -17,7 +17,7 @@ class TNV_PPTFile_Mgr;
 // Set while the star dialog exists.
 extern QPointer<TfrmLevelXing> frmLevelXing;
 
-class TfrmLevelXing : public TfrmDialogBase
+class TfrmLevelXing : public TfrmClassifyWriteBase
 {
     Q_OBJECT
 
@@ -45,8 +45,6 @@ public:
 protected:
     void GoClick() override;
     void WorkDone(const TDialogWorkResult& Result) override;
-    bool HintBoxVisible() const override;
-    bool HintLinesVisible() const override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,11 +57,8 @@ private:
     void StartWrite();
     // The choosing controls show only in the ready step.
     void SyncControls();
-    bool ShowsOutcome() const;
 
-    TNV_PPTFile_Mgr& FMgr;
     TNV_MainFormRefreshNeedInfo& FView;
-    const TIntegerList FGridSelectList;
     const int FWriteLevel;
     int FXingLevelValue = 0;
     bool FWriteStarted = false;

@@ -88,10 +88,7 @@ int IndexOfTag(const QStringList& Tags, const QString& Tag)
 
 TfrmSelectWriteComment::TfrmSelectWriteComment(QWidget* owner, TNV_PPTFile_Mgr& Mgr, TNV_MainFormRefreshNeedInfo& View,
                                                const TIntegerList& GridSelectList)
-    : TfrmDialogBase(owner, QStringLiteral("标签"), TDialogPaintVariant::Custom),
-      FMgr(Mgr),
-      FView(View),
-      FGridSelectList(GridSelectList)
+    : TfrmClassifyWriteBase(owner, QStringLiteral("标签"), Mgr, GridSelectList), FView(View)
 {
     CreateControls();
     if (FGridSelectList.Count() == 0) {
@@ -248,7 +245,7 @@ bool TfrmSelectWriteComment::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             InputLeft();
     }
-    return TfrmDialogBase::eventFilter(watched, event);
+    return TfrmClassifyWriteBase::eventFilter(watched, event);
 }
 
 bool TfrmSelectWriteComment::HintIfNoSelection()
@@ -295,7 +292,6 @@ void TfrmSelectWriteComment::DeleteClick()
 void TfrmSelectWriteComment::StartTagWrite(bool IsAdd, const QStringList& Tags)
 {
     SetSteps({IsAdd ? std::span<const TDialogStepRow>(kAddSteps) : std::span<const TDialogStepRow>(kDeleteSteps)});
-    TNV_ClassificationUndo* undo = FMgr.ClassificationUndo();
     const TNV_ClassificationUndo::TRowChange change = [IsAdd, Tags](TNV_DB_FieldValue_Tag& row) {
         bool changed = false;
         for (const QString& tag : Tags) {
@@ -310,21 +306,8 @@ void TfrmSelectWriteComment::StartTagWrite(bool IsAdd, const QStringList& Tags)
         }
         return changed;
     };
-    SetOperation(
-        [undo, change, selection = FGridSelectList](const TDialogWorkContext& context) {
-            int changed = 0;
-            int written = 0;
-            const bool ok = undo->Write(selection, change, changed, written);
-            TDialogWorkResult result{TDialogOutcome::Completed, written, changed};
-            if (!ok)
-                result.Outcome = TDialogOutcome::Failed;
-            else if (context.WorkStop() && written < changed)
-                result.Outcome = TDialogOutcome::StoppedKept;
-            return result;
-        },
-        {&FMgr.WritePPTFileStop()});
     InputLeft();
-    StartWork();
+    StartClassificationWrite(change);
     SyncControls();
 }
 
@@ -335,7 +318,7 @@ void TfrmSelectWriteComment::WorkDone(const TDialogWorkResult& Result)
     if (Result.Outcome == TDialogOutcome::Completed && Result.Done >= Result.Asked)
         SetStepIndex(0);
     else
-        TfrmDialogBase::WorkDone(Result); // how many were not written, and why
+        TfrmClassifyWriteBase::WorkDone(Result); // how many were not written, and why
     SyncControls();
 }
 
@@ -367,21 +350,6 @@ void TfrmSelectWriteComment::SelectClick()
     if (FView.IsEmptyFilter())
         FView.SetIsFilterMode(false);
     done(C_ModalOK);
-}
-
-bool TfrmSelectWriteComment::ShowsOutcome() const
-{
-    return StepIndex() == 2 || StepIndex() == 100;
-}
-
-bool TfrmSelectWriteComment::HintBoxVisible() const
-{
-    return imgHtml->isVisible() || ShowsOutcome();
-}
-
-bool TfrmSelectWriteComment::HintLinesVisible() const
-{
-    return ShowsOutcome();
 }
 
 void TfrmSelectWriteComment::SyncControls()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/IntegerList.h"
-#include "windows/frmDialogBase.h"
+#include "windows/frmClassifyWriteBase.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -21,7 +21,7 @@ inline constexpr char16_t C_Comment_InputHint[] = u"请在此键入标签（最�
 // Set while the tag dialog exists.
 extern QPointer<TfrmSelectWriteComment> frmSelectWriteComment;
 
-class TfrmSelectWriteComment : public TfrmDialogBase
+class TfrmSelectWriteComment : public TfrmClassifyWriteBase
 {
     Q_OBJECT
 
@@ -47,8 +47,6 @@ public:
 protected:
     void GoClick() override;
     void WorkDone(const TDialogWorkResult& Result) override;
-    bool HintBoxVisible() const override;
-    bool HintLinesVisible() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,10 +63,7 @@ private:
     bool HintIfNoSelection();
     void StartTagWrite(bool IsAdd, const QStringList& Tags);
     void SyncControls();
-    bool ShowsOutcome() const;
 
-    TNV_PPTFile_Mgr& FMgr;
     TNV_MainFormRefreshNeedInfo& FView;
-    const TIntegerList FGridSelectList;
     QStringList FCommentList;
 };

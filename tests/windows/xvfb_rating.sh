@@ -93,16 +93,29 @@ print(hits)
 PY
 }
 
+# Shoots until the count label holds still for a second (the listing ended).
+settled_label() {
+  count_label "$1"
+  for _ in $(seq 20); do
+    sleep 1
+    shoot
+    count_label settled
+    same settled "$1" && return 0
+    cp "$work/settled.png" "$work/$1.png"
+  done
+  return 1
+}
+
 # The bin: exactly one clip, so its count label reads 00001.
 xdotool mousemove $((X + 26)) $((Y + 235)) click 1
-sleep 2
+sleep 1
 shoot
-count_label one
+settled_label one || fail "the bin's count label does not settle"
 # The first category: six clips.
 xdotool mousemove $((X + 26)) $((Y + 39)) click 1
-sleep 3
+sleep 1
 shoot
-count_label six
+settled_label six || fail "the category's count label does not settle"
 same one six && fail "the count label does not change between 1 and 6 clips"
 
 # Select the first clip and give it three stars from the keyboard.
@@ -119,18 +132,37 @@ dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^星级$' | head
 if [[ -z "$dialog" ]]; then
   fail "no star dialog"
 else
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/D/')" # DX, DY
-  xdotool mousemove $((DX + 184 + 25)) $((DY + 85 + 25)) click 1
+  # Where the dialog finally is: the program centres it, the window manager may place it first.
+  previous=
+  for _ in $(seq 20); do
+    sleep 0.5
+    place=$(xdotool getwindowgeometry --shell "$dialog")
+    [[ "$place" == "$previous" ]] && break
+    previous=$place
+  done
+  # Inside the dialog's own window: a click beside a control would start a drag.
+  xdotool mousemove --window "$dialog" $((184 + 25)) $((85 + 25)) click 1
   sleep 0.5
-  xdotool mousemove $((DX + 250 + 36)) $((DY + 217 + 11)) click 1
-  sleep 3
-  shoot
-  count_label filtered
-  same one filtered || fail "the filtered view's count label does not read 00001"
-  if [[ -n "$out" ]]; then
-    "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
-  fi
+  # "查看标星" closes the dialog; on a busy machine a click can come before the button is ready for it.
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$dialog" $((250 + 36)) $((217 + 11))
+    sleep 0.3
+    xdotool click 1
+    sleep 1
+    xdotool search --onlyvisible --name '^星级$' >/dev/null 2>&1 || break
+  done
+  matched=no
+  for _ in $(seq 20); do
+    sleep 1
+    shoot
+    count_label filtered
+    if same one filtered; then matched=yes; break; fi
+  done
+  [[ $matched == yes ]] || fail "the filtered view's count label does not read 00001"
+fi
+# The last look at the window, also (and above all) when something failed.
+if [[ -n "$out" ]]; then
+  "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
 fi
 
 kill -TERM "$program"

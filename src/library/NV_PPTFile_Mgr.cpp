@@ -5,6 +5,7 @@
 #include "index/NV_DB_Mgr.h"
 #include "library/ClipTextFollower.h"
 #include "library/NV_Backup_FileInfoAndDB.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_SlidoraInfo_Decode.h"
 #include "package/NV_FileInfo_PPTX.h"
 #include "platform/FileLockProbe.h"
@@ -25,10 +26,12 @@ TNV_PPTFile_Mgr::TNV_PPTFile_Mgr(TdbfrmDataModule* DataModule)
     FBackup_PPTInfo_DBValue = std::make_unique<TNV_Backup_FileInfoAndDB>(FDBMgr.get());
     FClipText = std::make_unique<ClipTextFollower>(DataModule);
     InitCreateMainPPTFilePath();
+    FClassificationUndo = std::make_unique<TNV_ClassificationUndo>(*this);
 }
 
 TNV_PPTFile_Mgr::~TNV_PPTFile_Mgr()
 {
+    FClassificationUndo.reset();
     FFileList.clear();
     FDirList.clear();
     FSlidoraInfoDecode.reset();

@@ -17,6 +17,7 @@
 class TNV_SlidoraInfo_Decode;
 class TNV_DB_Mgr;
 class TNV_Backup_FileInfoAndDB;
+class TNV_ClassificationUndo;
 class TdbfrmDataModule;
 class ClipTextFollower;
 
@@ -109,6 +110,8 @@ public:
     TNV_Backup_FileInfoAndDB* Backup_PPTInfo_DBValue() const { return FBackup_PPTInfo_DBValue.get(); }
     // The text index of the slides, which every operation keeps in step.
     ClipTextFollower* ClipText() const { return FClipText.get(); }
+    // What the last tag or star write left to take back.
+    TNV_ClassificationUndo* ClassificationUndo() const { return FClassificationUndo.get(); }
 
     // Stop flags: set by the UI thread, polled by the operation between packages.
     std::atomic<bool>& CopyToPathStop() { return FCopyToPathStop; }
@@ -147,4 +150,6 @@ private:
     std::vector<ImportDuplicate> FImportDuplicates;
     bool FSkipDuplicates = false;
     std::unique_ptr<ClipTextFollower> FClipText;
+    // Last: it refers to this manager and its index manager.
+    std::unique_ptr<TNV_ClassificationUndo> FClassificationUndo;
 };

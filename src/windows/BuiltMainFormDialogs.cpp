@@ -7,7 +7,11 @@
 #include "windows/frmExportPPT.h"
 #include "windows/frmGridNoSelected.h"
 #include "windows/frmImportPPT.h"
+#include "windows/frmLevel2Filter.h"
+#include "windows/frmLevelXing.h"
 #include "windows/frmMainForm.h"
+#include "windows/frmSelectWriteComment.h"
+#include "windows/frmUndoWrite.h"
 #include "windows/frmUpdatePPTClipBin.h"
 #include "windows/frmWriteFlags.h"
 #include "windows/frmWriteLevel1Flags.h"
@@ -19,6 +23,9 @@ bool BuiltMainFormDialogs::IsAvailable(TMainFormDialog Dialog) const
     if (Dialog == mfdRescan || Dialog == mfdExport || Dialog == mfdClear)
         return true;
     if (Dialog == mfdLevel1Classify || Dialog == mfdFlags)
+        return true;
+    // tags, stars, the level-2 filter and taking back their writes
+    if (Dialog == mfdTags || Dialog == mfdStars || Dialog == mfdLevel2Filter || Dialog == mfdUndo)
         return true;
     return Dialog == mfdAbout || Dialog == mfdSelectionHint || Dialog == mfdCannotDoHint;
 }
@@ -68,4 +75,29 @@ int BuiltMainFormDialogs::OpenLevel1Classify(QWidget* Owner, const TIntegerList&
 int BuiltMainFormDialogs::OpenFlags(QWidget* Owner, int Level2Index, const TIntegerList& Selection)
 {
     return TfrmWriteFlags::OpenWindow(Owner, Level2Index, Selection);
+}
+
+int BuiltMainFormDialogs::OpenTags(QWidget* Owner, const TIntegerList& Selection)
+{
+    return TfrmSelectWriteComment::OpenWindow(Owner, Selection);
+}
+
+int BuiltMainFormDialogs::OpenStars(QWidget* Owner, const TIntegerList& Selection)
+{
+    return TfrmLevelXing::OpenWindow(Owner, Selection);
+}
+
+int BuiltMainFormDialogs::OpenLevel2Filter(QWidget* Owner, int Level2Index)
+{
+    return TfrmLevel2Filter::OpenWindow(Owner, Level2Index);
+}
+
+int BuiltMainFormDialogs::OpenStarsWrite(QWidget* Owner, const TIntegerList& Selection, int XingLevel)
+{
+    return TfrmLevelXing::OpenWindow(Owner, Selection, XingLevel);
+}
+
+int BuiltMainFormDialogs::OpenUndo(QWidget* Owner)
+{
+    return TfrmUndoWrite::OpenWindow(Owner);
 }

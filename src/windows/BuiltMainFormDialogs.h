@@ -17,4 +17,9 @@ public:
     int OpenImport(QWidget* Owner) override;
     int OpenLevel1Classify(QWidget* Owner, const TIntegerList& Selection) override;
     int OpenFlags(QWidget* Owner, int Level2Index, const TIntegerList& Selection) override;
+    int OpenTags(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenStars(QWidget* Owner, const TIntegerList& Selection) override;
+    int OpenLevel2Filter(QWidget* Owner, int Level2Index) override;
+    int OpenStarsWrite(QWidget* Owner, const TIntegerList& Selection, int XingLevel) override;
+    int OpenUndo(QWidget* Owner) override;
 };

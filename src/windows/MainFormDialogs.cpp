@@ -53,3 +53,11 @@ int NoMainFormDialogs::OpenCannotDoHint(QWidget*)
 {
     return C_ModalResult_Cancel;
 }
+int NoMainFormDialogs::OpenStarsWrite(QWidget*, const TIntegerList&, int)
+{
+    return C_ModalResult_Cancel;
+}
+int NoMainFormDialogs::OpenUndo(QWidget*)
+{
+    return C_ModalResult_Cancel;
+}

@@ -21,6 +21,7 @@ enum TMainFormDialog {
     mfdAbout,
     mfdSelectionHint,
     mfdCannotDoHint,
+    mfdUndo,
 };
 
 // Modal results as the dialogs return them.
@@ -48,6 +49,11 @@ public:
     virtual int OpenAbout(QWidget* Owner) = 0;
     virtual int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) = 0;
     virtual int OpenCannotDoHint(QWidget* Owner) = 0;
+    // The star dialog already writing XingLevel (0..5) to the selection: the
+    // grid's number keys. Its availability is that of mfdStars.
+    virtual int OpenStarsWrite(QWidget* Owner, const TIntegerList& Selection, int XingLevel) = 0;
+    // Takes back the last tag or star write (Ctrl+Z); cancel when there is none.
+    virtual int OpenUndo(QWidget* Owner) = 0;
 };
 
 // No dialog is built: every one reports itself unavailable.
@@ -67,4 +73,6 @@ public:
     int OpenAbout(QWidget* Owner) override;
     int OpenSelectionHint(QWidget* Owner, TNoSelectedMode Mode) override;
     int OpenCannotDoHint(QWidget* Owner) override;
+    int OpenStarsWrite(QWidget* Owner, const TIntegerList& Selection, int XingLevel) override;
+    int OpenUndo(QWidget* Owner) override;
 };

@@ -114,6 +114,7 @@ void TfrmMainForm::ConnectHandlers()
         [this](TNV_ImageGrids*, const QRect& cellRect, int index, int msg, int x, int y, TShiftState) {
             return OnGridItemMouse(cellRect, index, msg, x, y);
         });
+    ConnectRatingKeys();
 }
 
 void TfrmMainForm::UpdateDialogButtons()

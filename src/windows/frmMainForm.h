@@ -85,6 +85,10 @@ private:
     void DoAbout();
     void DoLevel2Filter(int Level2Index);
     void DoStars(int CellIndex);
+    // Number keys rate the selection, Ctrl+Z takes the last tag or star write back.
+    void ConnectRatingKeys();
+    void DoStarKeys(int XingLevel);
+    void DoUndo();
     void OpenSelectedClips();
     void OpenCurrentFolder();
     bool OnGridItemMouse(const QRect& CellRect, int Index, int Msg, int X, int Y);

@@ -3,7 +3,11 @@
 
 #include "controls/NV_ImageGrids.h"
 #include "library/NV_CategoryInfo_XML.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_PPTControlCenter.h"
+#include "library/NV_PPTFile_Mgr.h"
+
+#include <QShortcut>
 
 namespace {
 constexpr int C_MaxSelectedClips = 100;
@@ -128,4 +132,42 @@ void TfrmMainForm::DoLevel2Filter(int Level2Index)
 {
     if (FDialogs.IsAvailable(mfdLevel2Filter))
         RunDialog([this, Level2Index] { return FDialogs.OpenLevel2Filter(this, Level2Index); }, rfaOnOK);
+}
+
+void TfrmMainForm::ConnectRatingKeys()
+{
+    for (int level = 0; level <= 5; ++level) {
+        const auto rate = [this, level] { DoStarKeys(level); };
+        connect(new QShortcut(QKeySequence(Qt::Key_0 + level), this), &QShortcut::activated, this, rate);
+        connect(new QShortcut(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + level)), this), &QShortcut::activated,
+                this, rate);
+    }
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TfrmMainForm::DoUndo);
+}
+
+void TfrmMainForm::DoStarKeys(int XingLevel)
+{
+    if (!FDialogs.IsAvailable(mfdStars))
+        return;
+    const TNV_CategoryInfo_XML* tree = FControlCenter.CategoryInfo_XML();
+    if (tree == nullptr || FRefreshInfo.IsBin(*tree)) {
+        if (FDialogs.IsAvailable(mfdCannotDoHint))
+            RunDialog([this] { return FDialogs.OpenCannotDoHint(this); }, rfaNever);
+        return;
+    }
+    // Rating hundreds of clips at once is what the keys are for: no limit of 100 here.
+    const TIntegerList selection = FControls.imggridPPTGrid->SelectItemList();
+    if (selection.Count() == 0) {
+        CheckSelection(selection, false);
+        return;
+    }
+    RunDialog([this, &selection, XingLevel] { return FDialogs.OpenStarsWrite(this, selection, XingLevel); }, rfaAlways);
+}
+
+void TfrmMainForm::DoUndo()
+{
+    const TNV_PPTFile_Mgr* mgr = FControlCenter.PPTFileMgr();
+    if (!FDialogs.IsAvailable(mfdUndo) || mgr == nullptr || !mgr->ClassificationUndo()->CanUndo())
+        return;
+    RunDialog([this] { return FDialogs.OpenUndo(this); }, rfaAlways);
 }

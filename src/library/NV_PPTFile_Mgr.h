@@ -43,7 +43,8 @@ public:
     // The four phases above in order, one progress step each. Stop is looked
     // at after each of the first three (the copy phase undoes its own copies
     // when its flag is raised); a phase that fails while Stop is raised
-    // counts as stopped.
+    // counts as stopped. When the index does not take the rows, the copies
+    // whose rows it did not store are taken back as a stop's are.
     ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
     // The rows the last FileListCopyToDB (or rescan) handed to the index; they
     // are released batch by batch, so the current row list no longer holds them.
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<ThumbnailSpool> FThumbnailSpool;
     std::vector<ThumbnailSpool::Ticket> FThumbnailTickets;
     int FImportRowCount = 0;
+    // The packages of the file list, from the first, whose rows the index took.
+    size_t FRecordedFiles = 0;
     QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
 };

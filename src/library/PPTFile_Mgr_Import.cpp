@@ -157,6 +157,7 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
     return GuardedCall(false, [this] {
         FDBMgr->ClearDBValue();
         FImportRowCount = 0;
+        FRecordedFiles = 0;
         FImportTooLong.clear();
         if (FFileList.empty())
             return true;
@@ -188,10 +189,15 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             if (FThumbnailSpool && i < FThumbnailTickets.size() && FThumbnailTickets[i].IsValid())
                 row->ThumbImage = FThumbnailSpool->Get(FThumbnailTickets[i]);
             task.Step();
-            if (FDBMgr->Count() >= batchRows && !storeBatch())
-                return false;
+            if (FDBMgr->Count() >= batchRows) {
+                if (!storeBatch())
+                    return false;
+                FRecordedFiles = i + 1;
+            }
         }
         const bool stored = storeBatch();
+        if (stored)
+            FRecordedFiles = FFileList.size();
         // Every picture is in the index now: give the spool's room back.
         FThumbnailTickets.clear();
         FThumbnailSpool.reset();
@@ -213,8 +219,14 @@ TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunImportPhases(const std::atomi
         task.Step();
     }
     // Once the copies are in place the rows are stored whatever comes.
-    if (!FileListCopyToDB())
+    if (!FileListCopyToDB()) {
+        // The index did not take the rest of the rows (its server went away,
+        // say). Their copies would be clips nobody sees, and running the import
+        // again would copy them a second time: they go back as a stop's do.
+        for (size_t i = FRecordedFiles; i < FFileList.size(); ++i)
+            FFileList[i]->UndoCopy();
         return Stop ? ImportOutcome::Stopped : ImportOutcome::Failed;
+    }
     task.Step();
     return ImportOutcome::Done;
 }

@@ -3,8 +3,8 @@
 // Whatever they do at the same time, every package stays whole, each is in
 // the index once, and a clip's row agrees with its package; a rescan of the
 // whole library afterwards changes nothing. And the server stopped in the
-// middle of an import: the tool says so, the copies are whole, and the
-// import works again once the server is back.
+// middle of an import: the tool says so, the copies are whole and taken back,
+// and the import works again once the server is back.
 #include "CliFixture.h"
 
 #include "common/NV_LibraryLayout.h"
@@ -102,7 +102,7 @@ protected:
     // Index and packages agree: one row for each package in the library, no other.
     void expectIndexMatchesLibrary(const QProcessEnvironment& env) const
     {
-        EXPECT_EQ(rows(env).keys(), libraryPackages());
+        EXPECT_EQ(rows(env).keys().join(u'\n').toStdString(), libraryPackages().join(u'\n').toStdString());
     }
 
     static QByteArray contentHash(const QString& file)
@@ -212,16 +212,21 @@ TEST_F(TeamMembers, AServerStoppedDuringAnImportIsReportedAndTheImportWorksOnceI
     EXPECT_EQ(failed.status, 1) << failed.out.toStdString();
     EXPECT_TRUE(failed.err.contains(QString::fromUtf8("导入素材出错"))) << failed.err.toStdString();
     EXPECT_FALSE(failed.out.contains(QString::fromUtf8("已经完成素材添加"))) << "never shown as done";
-    // Whatever was copied is whole.
-    for (const QString& name : packagesIn(libraryDir(0)))
-        ASSERT_EQ(contentHash(libraryDir(0) + u'/' + name), contentHash(tmp.file("in/big/") + name))
+    // The copies whose rows the index did not take went back as a stop's do
+    // (to the trash, the sources stay), each of them whole.
+    EXPECT_TRUE(packagesIn(libraryDir(0)).isEmpty());
+    EXPECT_EQ(packagesIn(tmp.file("in/big")).size(), packages);
+    const QStringList takenBack = packagesIn(trashFiles());
+    EXPECT_FALSE(takenBack.isEmpty());
+    for (const QString& name : takenBack)
+        ASSERT_EQ(contentHash(trashFiles() + u'/' + name), contentHash(tmp.file("in/big/") + name))
             << name.toStdString();
 
+    // A later run completes: each package once, each with its row.
     ASSERT_TRUE(server->Restart()) << server->Error().toStdString();
     const CliResult again = run({"import", tmp.file("in/big")});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral("共计 %1 个").arg(packages))) << again.out.toStdString();
-    // The copies the failed run left are recorded by a rescan, as a crash's would be.
-    EXPECT_EQ(run({"rescan", "all"}).status, 0);
+    EXPECT_EQ(packagesIn(libraryDir(0)).size(), packages);
     expectIndexMatchesLibrary(environment());
 }

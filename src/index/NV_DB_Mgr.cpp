@@ -361,16 +361,23 @@ bool TNV_DB_Mgr::HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::f
         return false;
     EndListingContinuation();
     TdbfrmDataModule* module = DataModule();
-    if (!module)
+    // Without an index to hold the row in, the package is written as the
+    // program always has and the row is reported not stored (the caller keeps
+    // the package's safety copy; a rescan brings the index in line).
+    const auto writeWithoutRow = [&] {
+        WritePackage();
         return false;
+    };
+    if (!module)
+        return writeWithoutRow();
     const TWriteScope writing(module);
     TNV_DB_SessionLease lease = module->Lease();
     if (!lease)
-        return false;
+        return writeWithoutRow();
+    // The row lock lasts until the commit below; a package without a row yet
+    // (not indexed) holds nothing and is written as before.
+    std::unique_ptr<TFbTransaction> transaction;
     try {
-        // The row lock lasts until the commit below; a package without a row
-        // yet (not indexed) holds nothing and is written as before.
-        std::unique_ptr<TFbTransaction> transaction;
         TNV_DB_ConflictRetry::Run([&] {
             transaction.reset();
             transaction = lease->Begin(TFbTransaction::fbtReadWrite);
@@ -380,6 +387,15 @@ bool TNV_DB_Mgr::HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::f
             }
             cursor->Close();
         });
+    } catch (const EFbError& error) {
+        if (IsRaise.load())
+            throw;
+        transaction.reset();
+        lease.Discard();
+        // Another writer still holds the clip: leave its package to that writer.
+        return error.IsConflict() ? false : writeWithoutRow();
+    }
+    try {
         if (!WritePackage())
             return false; // the transaction rolls back and lets the row go
         TNV_DB_WriteReport report;
@@ -395,6 +411,7 @@ bool TNV_DB_Mgr::HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::f
     } catch (const std::exception&) {
         if (IsRaise.load())
             throw;
+        transaction.reset();
         lease.Discard();
         return false;
     }

@@ -74,8 +74,10 @@ public:
     // of the index: a second writer of the same clip (another team member on a
     // shared index) waits until the package and its row have both changed, so
     // the last writer wins both and the row always agrees with the package.
-    // WritePackage may still change FieldValue. False when the row could not
-    // be held, WritePackage returned false or the row was not stored.
+    // WritePackage may still change FieldValue. False when another writer
+    // kept the row held (the package is then left alone), WritePackage
+    // returned false or the row was not stored; with the index out of reach
+    // the package is still written and the row reported not stored.
     bool HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::function<bool()>& WritePackage);
     // nCmdMode 0 marks sFileName deleted, 1 brings marked rows back, 2 removes them for good.
     bool Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName);

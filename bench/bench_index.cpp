@@ -2,10 +2,14 @@
 // disk, 15 KB thumbnails) and times the writes, the first pages, paging through
 // a whole view against one streaming query, the count and a deep page.
 // Prints each figure as `RESULT <name>=<value>`. BENCH_INDEX_ROWS sets the size.
+// With BENCH_INDEX_SERVER ("host/port:/folder"), BENCH_INDEX_USER and
+// BENCH_INDEX_PASSWORD the databases are made on that server instead, as a
+// team's shared index is (bench/server.sh starts one and compares).
 #include "common/AppSettings.h"
 #include "common/NV_LibraryLayout.h"
 #include "common/ProgramFolder.h"
 #include "index/NV_DB_Mgr.h"
+#include "index/NV_DB_SchemaSetup.h"
 #include "index/dbfrmDataModule.h"
 
 #include <QCoreApplication>
@@ -86,6 +90,33 @@ void MakeRow(int number, QRandomGenerator& random, const QByteArray& thumbnail, 
     row.UpDate_DateTime_Tag = row.ImportDateTime;
 }
 
+// Points the program's settings at the database Name: a file in Folder, or a
+// database made for it on the server of BENCH_INDEX_SERVER. False when the
+// server refuses it.
+bool UseDatabase(const QString& Folder, const QString& Name, bool ForcedWrites)
+{
+    const QString server = qEnvironmentVariable("BENCH_INDEX_SERVER");
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingForcedWrites), ForcedWrites);
+    if (server.isEmpty()) {
+        AppSettings::SetValue(QString::fromLatin1(C_DB_SettingDatabase), Folder + u'/' + Name);
+        return true;
+    }
+    TNV_DB_ConnectParams params;
+    params.Database = server + u'/' + Name;
+    params.UserName = qEnvironmentVariable("BENCH_INDEX_USER");
+    params.Password = qEnvironmentVariable("BENCH_INDEX_PASSWORD");
+    params.ForcedWrites = ForcedWrites;
+    QString error;
+    if (!TNV_DB_SchemaSetup::CreateDatabase(params, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingDatabase), params.Database);
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingUserName), params.UserName);
+    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingPassword), params.Password);
+    return true;
+}
+
 TNV_DB_FieldValue_Tag CategoryView(int level1)
 {
     TNV_DB_FieldValue_Tag filter;
@@ -131,6 +162,8 @@ int main(int argc, char** argv)
 
     // Writes with the default forced writes, on a sample in a database of its own.
     const int sample = std::min(rows, 2000);
+    if (!UseDatabase(sandbox.path(), QStringLiteral("sample.fdb"), true))
+        return 1;
     {
         TdbfrmDataModule module;
         if (!module.Connected()) {
@@ -150,8 +183,8 @@ int main(int argc, char** argv)
 
     // The large index is filled without forced writes, which only the power-loss
     // safety of a benchmark's temporary file would need.
-    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingDatabase), sandbox.filePath(QStringLiteral("large.fdb")));
-    AppSettings::SetValue(QString::fromLatin1(C_DB_SettingForcedWrites), false);
+    if (!UseDatabase(sandbox.path(), QStringLiteral("large.fdb"), false))
+        return 1;
     TdbfrmDataModule module;
     if (!module.Connected()) {
         std::fprintf(stderr, "%s\n", qPrintable(module.LastError()));

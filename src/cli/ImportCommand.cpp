@@ -56,7 +56,7 @@ int ImportCommand::Run(CliSession& Session, const CliArguments& Arguments)
     if (outcome != TNV_PPTFile_Mgr::ImportOutcome::Done) {
         mgr.Empty();
         Err(QStringLiteral("导入素材出错！\n您可以尝试重新添加"));
-        return Failed(QStringLiteral("the import failed"));
+        return Failed(QStringLiteral("the import failed; packages copied without their index rows were taken back"));
     }
     ReportNotPlaced(mgr);
     for (const auto& duplicate : mgr.ImportDuplicates())

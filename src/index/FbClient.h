@@ -12,8 +12,15 @@
 class EFbError : public std::runtime_error
 {
 public:
-    explicit EFbError(const QString& message);
+    explicit EFbError(const QString& message, bool conflict = false);
     QString Message() const;
+    // The engine refused the work because another attachment holds or has
+    // changed the same rows (lock conflict, update conflict, deadlock, lock
+    // wait timed out): the same work may succeed when tried again.
+    bool IsConflict() const { return FConflict; }
+
+private:
+    bool FConflict;
 };
 
 // Owns one IStatus wrapped for exceptions; one per operation in progress.
@@ -40,6 +47,8 @@ public:
     // The dispatcher that picks a provider (embedded engine or remote) per connection.
     static Firebird::IProvider* Provider();
     static QString FormatStatus(const Firebird::IStatus* status);
+    // The error the status describes, with its conflict mark.
+    static EFbError ErrorOf(const Firebird::IStatus* status);
     // Runs body, turning the library's exception into EFbError with readable text.
     template <class Body>
     static auto Guard(Body&& body) -> decltype(body())
@@ -47,7 +56,7 @@ public:
         try {
             return body();
         } catch (const Firebird::FbException& error) {
-            throw EFbError(FormatStatus(error.getStatus()));
+            throw ErrorOf(error.getStatus());
         }
     }
 };

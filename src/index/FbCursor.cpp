@@ -39,6 +39,6 @@ void TFbCursor::Close()
         handle->close(&status); // releases on success
     } catch (const Firebird::FbException& error) {
         handle->release();
-        throw EFbError(TFbClient::FormatStatus(error.getStatus()));
+        throw TFbClient::ErrorOf(error.getStatus());
     }
 }

@@ -63,7 +63,7 @@ std::unique_ptr<TFbSession> TFbSession::Open(const TNV_DB_ConnectParams& params,
             throw;
         }
         dpb->dispose();
-        return std::unique_ptr<TFbSession>(new TFbSession(attachment));
+        return std::unique_ptr<TFbSession>(new TFbSession(attachment, params.LockTimeoutSeconds));
     });
 }
 
@@ -80,7 +80,7 @@ TFbSession::~TFbSession()
 
 std::unique_ptr<TFbTransaction> TFbSession::Begin(TFbTransaction::Kind kind)
 {
-    return std::make_unique<TFbTransaction>(FHandle, kind);
+    return std::make_unique<TFbTransaction>(FHandle, kind, FLockTimeoutSeconds);
 }
 
 std::shared_ptr<TFbStatement> TFbSession::Statement(TFbTransaction& transaction, const QString& sql)

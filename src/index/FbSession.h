@@ -33,9 +33,13 @@ public:
     void ClearStatements() { FStatements.clear(); }
 
 private:
-    explicit TFbSession(Firebird::IAttachment* attachment) : FHandle(attachment) {}
+    TFbSession(Firebird::IAttachment* attachment, int lockTimeoutSeconds)
+        : FHandle(attachment), FLockTimeoutSeconds(lockTimeoutSeconds)
+    {
+    }
     static std::unique_ptr<TFbSession> Open(const TNV_DB_ConnectParams& params, bool create);
 
     Firebird::IAttachment* FHandle;
+    int FLockTimeoutSeconds;
     QHash<QString, std::shared_ptr<TFbStatement>> FStatements;
 };

@@ -5,11 +5,9 @@
 
 #include <array>
 
-namespace {
-constexpr unsigned char C_LockTimeoutSeconds = 10;
-}
+#include <algorithm>
 
-TFbTransaction::TFbTransaction(Firebird::IAttachment* attachment, Kind kind)
+TFbTransaction::TFbTransaction(Firebird::IAttachment* attachment, Kind kind, int lockTimeoutSeconds)
 {
     TFbClient::Guard([&] {
         TFbStatus status;
@@ -19,14 +17,15 @@ TFbTransaction::TFbTransaction(Firebird::IAttachment* attachment, Kind kind)
             FHandle = attachment->startTransaction(&status, tpb.size(), tpb.data());
         } else {
             // isc_tpb_lock_timeout is followed by the length of its value and the value.
-            const std::array<unsigned char, 8> tpb = {isc_tpb_version3,
-                                                      isc_tpb_write,
-                                                      isc_tpb_read_committed,
-                                                      isc_tpb_rec_version,
-                                                      isc_tpb_wait,
-                                                      isc_tpb_lock_timeout,
-                                                      1,
-                                                      C_LockTimeoutSeconds};
+            const std::array<unsigned char, 8> tpb = {
+                isc_tpb_version3,
+                isc_tpb_write,
+                isc_tpb_read_committed,
+                isc_tpb_rec_version,
+                isc_tpb_wait,
+                isc_tpb_lock_timeout,
+                1,
+                static_cast<unsigned char>(std::clamp(lockTimeoutSeconds, 1, 255))};
             FHandle = attachment->startTransaction(&status, tpb.size(), tpb.data());
         }
     });
@@ -73,6 +72,6 @@ void TFbTransaction::Rollback()
         handle->rollback(&status);
     } catch (const Firebird::FbException& error) {
         handle->release();
-        throw EFbError(TFbClient::FormatStatus(error.getStatus()));
+        throw TFbClient::ErrorOf(error.getStatus());
     }
 }

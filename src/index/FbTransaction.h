@@ -7,11 +7,11 @@ class TFbTransaction
 {
 public:
     enum Kind {
-        fbtReadWrite,        // writes; waits a bounded time for row locks
+        fbtReadWrite,        // writes; waits a bounded time (the lock timeout) for row locks
         fbtReadOnlySnapshot, // a stable view for a listing that spans several calls
     };
 
-    TFbTransaction(Firebird::IAttachment* attachment, Kind kind);
+    TFbTransaction(Firebird::IAttachment* attachment, Kind kind, int lockTimeoutSeconds = 10);
     ~TFbTransaction();
     TFbTransaction(const TFbTransaction&) = delete;
     TFbTransaction& operator=(const TFbTransaction&) = delete;

@@ -16,6 +16,9 @@ struct TNV_DB_ConnectParams
     // For a database this program creates: every page write reaches the disk
     // before the engine goes on. Off trades safety against power loss for speed.
     bool ForcedWrites = true;
+    // How long a write waits for a row that another attachment (another team
+    // member, or another thread) holds before the engine reports a conflict.
+    int LockTimeoutSeconds = 10;
 
     // True when Database names a file on this machine rather than a server.
     bool IsLocalFile() const;

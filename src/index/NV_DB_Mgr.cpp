@@ -8,12 +8,14 @@
 #include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
+#include "index/NV_DB_ConflictRetry.h"
 #include "index/NV_DB_ListingCursor.h"
 #include "index/dbfrmDataModule.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -24,6 +26,8 @@ namespace {
 const char* const C_AddDataCall = "EXECUTE PROCEDURE ADDDATA_PPTINFO(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char* const C_DeleteFlagCall = "EXECUTE PROCEDURE WRITEDATA_DELETEFLAG(?, ?)";
+// Locks the row of one package for the writing transaction, as an update would.
+const char* const C_HoldRowCall = "SELECT n_number FROM PPTINFO_TABLE WHERE s_filename = ? WITH LOCK";
 // Rows per commit of a batch write: a crash loses at most the open chunk, and
 // what is committed is whole rows.
 constexpr size_t C_RowsPerCommit = 256;
@@ -249,6 +253,30 @@ std::int32_t TNV_DB_Mgr::CountClips(const QList<TNV_Level_Code_Text>& FilterCode
     }
 }
 
+void TNV_DB_Mgr::WriteRowsIn(TFbSession& Session, TFbTransaction& Transaction,
+                             const std::vector<const TNV_DB_FieldValue_Tag*>& Rows, size_t First, size_t End,
+                             TNV_DB_WriteReport& Report)
+{
+    auto statement = Session.Statement(Transaction, QString::fromLatin1(C_AddDataCall));
+    QVariantList values;
+    for (size_t index = First; index < End; ++index) {
+        const TNV_DB_FieldValue_Tag* row = Rows[index];
+        // Rows whose file is gone bind nothing and are skipped.
+        if (!row || !row->CopyToDataSetParam(values)) {
+            ++Report.Gone;
+            continue;
+        }
+        // One package with an overlong name or category must not cost the
+        // rest of an import its rows: it is left out and named instead.
+        if (statement->FirstTooLong(values) >= 0) {
+            Report.TooLong << (row->NewFileName.isEmpty() ? row->FileName : row->NewFileName);
+            continue;
+        }
+        statement->Execute(Transaction, values);
+        ++Report.Written;
+    }
+}
+
 TNV_DB_WriteReport TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows)
 {
     EndListingContinuation();
@@ -261,36 +289,28 @@ TNV_DB_WriteReport TNV_DB_Mgr::WriteRows(const std::vector<const TNV_DB_FieldVal
         throw EFbError(module->LastErrorDetail());
     TNV_DB_WriteReport report;
     try {
-        auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
-        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_AddDataCall));
-        size_t pending = 0;
-        QVariantList values;
-        for (const TNV_DB_FieldValue_Tag* row : Rows) {
-            // Rows whose file is gone bind nothing and are skipped.
-            if (!row || !row->CopyToDataSetParam(values)) {
-                ++report.Gone;
-                continue;
-            }
-            // One package with an overlong name or category must not cost the
-            // rest of an import its rows: it is left out and named instead.
-            if (statement->FirstTooLong(values) >= 0) {
-                report.TooLong << (row->NewFileName.isEmpty() ? row->FileName : row->NewFileName);
-                continue;
-            }
-            try {
-                statement->Execute(*transaction, values);
-            } catch (const EFbError&) {
-                // Keep what was written before the failing row, then report it.
+        // Each chunk commits on its own, and a chunk that met another writer
+        // is rolled back and written again whole.
+        for (size_t first = 0; first < Rows.size(); first += C_RowsPerCommit) {
+            const size_t end = std::min(Rows.size(), first + C_RowsPerCommit);
+            TNV_DB_WriteReport chunk;
+            TNV_DB_ConflictRetry::Run([&] {
+                chunk = TNV_DB_WriteReport();
+                auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
+                try {
+                    WriteRowsIn(*lease, *transaction, Rows, first, end, chunk);
+                } catch (const EFbError& error) {
+                    // Keep what was written before the failing row, then report it.
+                    if (!error.IsConflict())
+                        transaction->Commit();
+                    throw;
+                }
                 transaction->Commit();
-                throw;
-            }
-            ++report.Written;
-            if (++pending == C_RowsPerCommit) {
-                transaction->CommitRetaining();
-                pending = 0;
-            }
+            });
+            report.Written += chunk.Written;
+            report.Gone += chunk.Gone;
+            report.TooLong += chunk.TooLong;
         }
-        transaction->Commit();
         EndListingContinuation();
         return report;
     } catch (const EFbError&) {
@@ -335,6 +355,68 @@ bool TNV_DB_Mgr::AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue)
     }
 }
 
+bool TNV_DB_Mgr::HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::function<bool()>& WritePackage)
+{
+    if (!FieldValue)
+        return false;
+    EndListingContinuation();
+    TdbfrmDataModule* module = DataModule();
+    // Without an index to hold the row in, the package is written as the
+    // program always has and the row is reported not stored (the caller keeps
+    // the package's safety copy; a rescan brings the index in line).
+    const auto writeWithoutRow = [&] {
+        WritePackage();
+        return false;
+    };
+    if (!module)
+        return writeWithoutRow();
+    const TWriteScope writing(module);
+    TNV_DB_SessionLease lease = module->Lease();
+    if (!lease)
+        return writeWithoutRow();
+    // The row lock lasts until the commit below; a package without a row yet
+    // (not indexed) holds nothing and is written as before.
+    std::unique_ptr<TFbTransaction> transaction;
+    try {
+        TNV_DB_ConflictRetry::Run([&] {
+            transaction.reset();
+            transaction = lease->Begin(TFbTransaction::fbtReadWrite);
+            auto hold = lease->Statement(*transaction, QString::fromLatin1(C_HoldRowCall));
+            auto cursor = hold->Open(*transaction, {FieldValue->FileName});
+            while (cursor->Next()) {
+            }
+            cursor->Close();
+        });
+    } catch (const EFbError& error) {
+        if (IsRaise.load())
+            throw;
+        transaction.reset();
+        lease.Discard();
+        // Another writer still holds the clip: leave its package to that writer.
+        return error.IsConflict() ? false : writeWithoutRow();
+    }
+    try {
+        if (!WritePackage())
+            return false; // the transaction rolls back and lets the row go
+        TNV_DB_WriteReport report;
+        // The row is held, so only rows of other clips (a moved package's new
+        // name) can conflict; a failed statement is undone by itself, the hold stays.
+        TNV_DB_ConflictRetry::Run([&] {
+            report = TNV_DB_WriteReport();
+            WriteRowsIn(*lease, *transaction, {FieldValue}, 0, 1, report);
+        });
+        transaction->Commit();
+        EndListingContinuation();
+        return report.Written == 1;
+    } catch (const std::exception&) {
+        if (IsRaise.load())
+            throw;
+        transaction.reset();
+        lease.Discard();
+        return false;
+    }
+}
+
 bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
 {
     EndListingContinuation();
@@ -346,10 +428,12 @@ bool TNV_DB_Mgr::Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName)
     if (!lease)
         return false;
     try {
-        auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
-        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_DeleteFlagCall));
-        statement->Execute(*transaction, {QVariant::fromValue<qint16>(nCmdMode), sFileName});
-        transaction->Commit();
+        TNV_DB_ConflictRetry::Run([&] {
+            auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
+            auto statement = lease->Statement(*transaction, QString::fromLatin1(C_DeleteFlagCall));
+            statement->Execute(*transaction, {QVariant::fromValue<qint16>(nCmdMode), sFileName});
+            transaction->Commit();
+        });
         EndListingContinuation();
         return true;
     } catch (const std::exception&) {

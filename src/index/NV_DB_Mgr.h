@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,8 @@
 
 class TdbfrmDataModule;
 class TNV_DB_ListingCursor;
+class TFbSession;
+class TFbTransaction;
 
 // What a batch write did with its rows.
 struct TNV_DB_WriteReport
@@ -68,6 +71,16 @@ public:
     bool AddDB_PPTInfo(TNV_DB_WriteReport& Report);
     // False when the row was not stored, also when a value is too long for it.
     bool AddDB_PPTInfo(const TNV_DB_FieldValue_Tag* FieldValue);
+    // Stores FieldValue as AddDB_PPTInfo does, with WritePackage run first
+    // while the row of FieldValue->FileName is held against every other writer
+    // of the index: a second writer of the same clip (another team member on a
+    // shared index) waits until the package and its row have both changed, so
+    // the last writer wins both and the row always agrees with the package.
+    // WritePackage may still change FieldValue. False when another writer
+    // kept the row held (the package is then left alone), WritePackage
+    // returned false or the row was not stored; with the index out of reach
+    // the package is still written and the row reported not stored.
+    bool HoldRowAndWrite(TNV_DB_FieldValue_Tag* FieldValue, const std::function<bool()>& WritePackage);
     // nCmdMode 0 marks sFileName deleted, 1 brings marked rows back, 2 removes them for good.
     bool Delete_PPTInfo(std::int16_t nCmdMode, const QString& sFileName);
 
@@ -85,6 +98,10 @@ private:
     // Any call other than a continued listing makes the next listing page re-run its query.
     void EndListingContinuation() { FCallGeneration.fetch_add(1); }
     TNV_DB_WriteReport WriteRows(const std::vector<const TNV_DB_FieldValue_Tag*>& Rows);
+    // Executes the rows [First, End) in Transaction, counting them in Report.
+    static void WriteRowsIn(TFbSession& Session, TFbTransaction& Transaction,
+                            const std::vector<const TNV_DB_FieldValue_Tag*>& Rows, size_t First, size_t End,
+                            TNV_DB_WriteReport& Report);
 
     TdbfrmDataModule* FDataModule;
 

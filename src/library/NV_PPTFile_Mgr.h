@@ -60,6 +60,8 @@ public:
     // copy phase counts as stopped only when it undid its copies (its own flag
     // raised in time); a stop that comes later is too late, and the rows are
     // stored. A phase that fails is Failed.
+    // When the index does not take the rows, the copies whose rows it did not
+    // store are taken back as a stop's are.
     ImportOutcome RunImportPhases(const std::atomic<bool>& Stop);
     // A package of the last import whose content was there already, and the
     // clip (or the earlier package of the import) that holds it.
@@ -145,6 +147,8 @@ private:
     std::unique_ptr<ThumbnailSpool> FThumbnailSpool;
     std::vector<ThumbnailSpool::Ticket> FThumbnailTickets;
     int FImportRowCount = 0;
+    // The packages of the file list, from the first, whose rows the index took.
+    size_t FRecordedFiles = 0;
     QStringList FImportTooLong;
     int FStoreBatchRows = 256; // as many as the index commits at once
     std::vector<ImportDuplicate> FImportDuplicates;

@@ -160,6 +160,7 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
     return GuardedCall(false, [this] {
         FDBMgr->ClearDBValue();
         FImportRowCount = 0;
+        FRecordedFiles = 0;
         FImportTooLong.clear();
         if (FFileList.empty())
             return true;
@@ -199,10 +200,15 @@ bool TNV_PPTFile_Mgr::FileListCopyToDB()
             if (FThumbnailSpool && i < FThumbnailTickets.size() && FThumbnailTickets[i].IsValid())
                 row->ThumbImage = FThumbnailSpool->Get(FThumbnailTickets[i]);
             task.Step();
-            if (FDBMgr->Count() >= batchRows && !storeBatch())
-                return false;
+            if (FDBMgr->Count() >= batchRows) {
+                if (!storeBatch())
+                    return false;
+                FRecordedFiles = i + 1;
+            }
         }
         const bool stored = storeBatch();
+        if (stored)
+            FRecordedFiles = FFileList.size();
         // Every picture is in the index now: give the spool's room back.
         FThumbnailTickets.clear();
         FThumbnailSpool.reset();
@@ -240,8 +246,14 @@ TNV_PPTFile_Mgr::ImportOutcome TNV_PPTFile_Mgr::RunPhases(const std::atomic<bool
     if (FCopyToPathUndone)
         return ImportOutcome::Stopped;
     task.Step();
-    if (!FileListCopyToDB())
+    if (!FileListCopyToDB()) {
+        // The index did not take the rest of the rows (its server went away,
+        // say). Their copies would be clips nobody sees, and running the import
+        // again would copy them a second time: they go back as a stop's do.
+        for (size_t i = FRecordedFiles; i < FFileList.size(); ++i)
+            FFileList[i]->UndoCopy();
         return ImportOutcome::Failed;
+    }
     task.Step();
     return ImportOutcome::Done;
 }

@@ -49,37 +49,42 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
     TNV_DB_FieldValue_Tag* row = FDBMgr->Items(RowIndex);
     if (row == nullptr || !IsWritable(row->FileName))
         return false;
-    TNV_FileInfo_PPTX& reader = *FSlidoraInfoDecode->PPTX_FileInfo();
-    if (!reader.Open(row->FileName))
-        return false;
-    row->ThumbImage = reader.ThumbImage();
-    // The rewrite touches only the document properties, which the key leaves
-    // out: the key read now holds afterwards, and fills a row that lacked one.
-    row->ContentKey = reader.ContentKey();
-
     TNV_Backup_FileInfoAndDB_Item* item = IsBackup ? FBackup_PPTInfo_DBValue->Items(SelectIndex) : nullptr;
-    if (item != nullptr && item->PPTInfo() != nullptr) {
-        item->PPTInfo()->Assign(reader);
-        item->DBValue()->ThumbImage = reader.ThumbImage();
-    }
-    if (!FSlidoraInfoDecode->CopyFromDBFieldValue(*row))
-        return false;
+    // The package is read and rewritten while its row is held: another
+    // writer of the same clip (a team member on a shared index) goes before
+    // or after both, never between them.
+    const bool written = FDBMgr->HoldRowAndWrite(row, [&] {
+        TNV_FileInfo_PPTX& reader = *FSlidoraInfoDecode->PPTX_FileInfo();
+        if (!reader.Open(row->FileName))
+            return false;
+        row->ThumbImage = reader.ThumbImage();
+        // The rewrite touches only the document properties, which the key leaves
+        // out: the key read now holds afterwards, and fills a row that lacked one.
+        row->ContentKey = reader.ContentKey();
+        if (item != nullptr && item->PPTInfo() != nullptr) {
+            item->PPTInfo()->Assign(reader);
+            item->DBValue()->ThumbImage = reader.ThumbImage();
+        }
+        if (!FSlidoraInfoDecode->CopyFromDBFieldValue(*row))
+            return false;
 
-    const QString backup = GetBackupFileName(row->FileName);
-    // Without its safety copy a package is not rewritten: a crash half way
-    // would leave nothing to go back to.
-    if (!QDir().mkpath(GetBackupDirOfFile(row->FileName)) || !SafeFileCopy::Snapshot(row->FileName, backup))
-        return false;
+        const QString backup = GetBackupFileName(row->FileName);
+        // Without its safety copy a package is not rewritten: a crash half way
+        // would leave nothing to go back to.
+        if (!QDir().mkpath(GetBackupDirOfFile(row->FileName)) || !SafeFileCopy::Snapshot(row->FileName, backup))
+            return false;
 
-    if (!reader.WriteFileInfo(IsReOpen))
-        return false;
-    if (item != nullptr)
-        item->SetIsPPTInfoChanged(true);
+        if (!reader.WriteFileInfo(IsReOpen))
+            return false;
+        if (item != nullptr)
+            item->SetIsPPTInfoChanged(true);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    row->LastWriteTime = now;
-    row->UpDate_DateTime_Tag = now;
-    if (!FDBMgr->AddDB_PPTInfo(row))
+        const QDateTime now = QDateTime::currentDateTime();
+        row->LastWriteTime = now;
+        row->UpDate_DateTime_Tag = now;
+        return true;
+    });
+    if (!written)
         return false;
     if (item != nullptr)
         item->SetIsDBValueChanged(true);
@@ -130,40 +135,44 @@ bool TNV_PPTFile_Mgr::MovePackageAndWriteRow(std::int32_t RowIndex, int Level1In
     TNV_DB_FieldValue_Tag* row = FDBMgr->Items(RowIndex);
     if (row == nullptr || !IsWritable(row->FileName))
         return false;
-    QString destination = GetClipBinDirOfLevel1Index(Level1Index) + u'/' + TNV_FileList_Obj::NameOf(row->FileName);
-    // A taken name gets a free one; the old place goes to the recycle bin
-    // without a copy of its own (the rewrite below runs on the moved package).
-    constexpr bool IsExistsRename = true;
-    constexpr bool IsExistsOverWrite = false;
-    constexpr bool IsRecycleBin = true;
-    constexpr bool IsBackup = false;
-    constexpr bool IsBackupExistsRename = false;
-    constexpr bool IsBackupExistsOverWrite = false;
-    if (!TNV_FileList_Obj::NV_MoveFile(row->FileName, destination, IsExistsRename, IsExistsOverWrite, IsRecycleBin,
-                                       IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite) ||
-        !QFileInfo::exists(destination))
-        return false;
-    row->NewFileName = destination;
-    row->SetPathOfFileName();
-    row->SetFileExists();
-    row->SetFileType();
+    // Held like a rewrite: a second writer of the clip finds it moved and written, or untouched.
+    const bool written = FDBMgr->HoldRowAndWrite(row, [&] {
+        QString destination = GetClipBinDirOfLevel1Index(Level1Index) + u'/' + TNV_FileList_Obj::NameOf(row->FileName);
+        // A taken name gets a free one; the old place goes to the recycle bin
+        // without a copy of its own (the rewrite below runs on the moved package).
+        constexpr bool IsExistsRename = true;
+        constexpr bool IsExistsOverWrite = false;
+        constexpr bool IsRecycleBin = true;
+        constexpr bool IsBackup = false;
+        constexpr bool IsBackupExistsRename = false;
+        constexpr bool IsBackupExistsOverWrite = false;
+        if (!TNV_FileList_Obj::NV_MoveFile(row->FileName, destination, IsExistsRename, IsExistsOverWrite, IsRecycleBin,
+                                           IsBackup, IsBackupExistsRename, IsBackupExistsOverWrite) ||
+            !QFileInfo::exists(destination))
+            return false;
+        row->NewFileName = destination;
+        row->SetPathOfFileName();
+        row->SetFileExists();
+        row->SetFileType();
 
-    TNV_FileInfo_PPTX& reader = *FSlidoraInfoDecode->PPTX_FileInfo();
-    if (!reader.Open(destination))
-        return false;
-    row->ThumbImage = reader.ThumbImage();
-    row->ContentKey = reader.ContentKey();
-    if (!FSlidoraInfoDecode->CopyFromDBFieldValue(*row))
-        return false;
-    FSlidoraInfoDecode->SetPPTFileName(row->NewFileName);
-    reader.SetFileName(row->NewFileName);
-    if (!reader.WriteFileInfo(IsReOpen))
-        return false;
+        TNV_FileInfo_PPTX& reader = *FSlidoraInfoDecode->PPTX_FileInfo();
+        if (!reader.Open(destination))
+            return false;
+        row->ThumbImage = reader.ThumbImage();
+        row->ContentKey = reader.ContentKey();
+        if (!FSlidoraInfoDecode->CopyFromDBFieldValue(*row))
+            return false;
+        FSlidoraInfoDecode->SetPPTFileName(row->NewFileName);
+        reader.SetFileName(row->NewFileName);
+        if (!reader.WriteFileInfo(IsReOpen))
+            return false;
 
-    const QDateTime now = QDateTime::currentDateTime();
-    row->LastWriteTime = now;
-    row->UpDate_DateTime_Tag = now;
-    if (!FDBMgr->AddDB_PPTInfo(row))
+        const QDateTime now = QDateTime::currentDateTime();
+        row->LastWriteTime = now;
+        row->UpDate_DateTime_Tag = now;
+        return true;
+    });
+    if (!written)
         return false;
     FClipText->Changed(*row, row->FileName);
     return true;

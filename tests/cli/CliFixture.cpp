@@ -30,7 +30,12 @@ QProcessEnvironment CliFixture::environment() const
 
 void CliFixture::start(QProcess& process, const QStringList& arguments) const
 {
-    process.setProcessEnvironment(environment());
+    start(process, arguments, environment());
+}
+
+void CliFixture::start(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env) const
+{
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(tmp.path());
     process.start(BuildBinDir() + QStringLiteral("/slidora-cli"), arguments);
     process.waitForStarted();
@@ -38,8 +43,18 @@ void CliFixture::start(QProcess& process, const QStringList& arguments) const
 
 CliResult CliFixture::run(const QStringList& arguments) const
 {
+    return run(arguments, environment());
+}
+
+CliResult CliFixture::run(const QStringList& arguments, const QProcessEnvironment& env) const
+{
     QProcess process;
-    start(process, arguments);
+    start(process, arguments, env);
+    return finish(process);
+}
+
+CliResult CliFixture::finish(QProcess& process)
+{
     process.waitForFinished(120000);
     CliResult result;
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

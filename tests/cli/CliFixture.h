@@ -24,6 +24,10 @@ protected:
     CliResult run(const QStringList& arguments) const;
     // Starts the tool without waiting for it.
     void start(QProcess& process, const QStringList& arguments) const;
+    // The same with another environment (another user's settings).
+    CliResult run(const QStringList& arguments, const QProcessEnvironment& env) const;
+    void start(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env) const;
+    static CliResult finish(QProcess& process);
 
     QString libraryDir(int level1Index) const;
     QString trashFiles() const;

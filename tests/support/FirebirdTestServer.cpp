@@ -249,3 +249,20 @@ void FirebirdTestServer::Stop()
     ::kill(-FPid, SIGKILL);
     FPid = 0;
 }
+
+void FirebirdTestServer::Kill()
+{
+    if (FPid <= 0)
+        return;
+    ::kill(-FPid, SIGKILL);
+    int status = 0;
+    ::waitpid(FPid, &status, 0);
+    FPid = 0;
+}
+
+bool FirebirdTestServer::Restart()
+{
+    if (Running())
+        return true;
+    return Start();
+}

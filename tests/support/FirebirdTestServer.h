@@ -35,6 +35,11 @@ public:
 
     // Stops the server and waits for it; the data folder stays until destruction.
     void Stop();
+    // Ends the server at once, as a crash or a power cut would, with its
+    // clients' attachments broken in the middle of their work.
+    void Kill();
+    // Starts a stopped server again on its port with its folders and user.
+    bool Restart();
 
 private:
     bool Prepare();

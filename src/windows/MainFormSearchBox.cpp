@@ -23,6 +23,9 @@ MainFormSearchBox::MainFormSearchBox(QWidget* Parent, QWidget* RightNeighbour)
     setClearButtonEnabled(true);
     setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 3px; padding: 0 4px; "
                                  "background: white; color: #333333; }"));
+    // Only a click puts the keys here: the window's own keys (stars 0 to 5,
+    // Ctrl+Z) must reach the grid when the window opens and after a dialog.
+    setFocusPolicy(Qt::ClickFocus);
     Parent->installEventFilter(this);
     Place();
 }
@@ -32,9 +35,15 @@ bool MainFormSearchBox::event(QEvent* event)
     // The window's own Enter (open the selection) and Esc must not take the
     // keys away from the box while it has them.
     if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             event->accept();
+            return true;
+        }
+        // With nothing of its own to take back, Ctrl+Z is the window's undo.
+        if (keyEvent->matches(QKeySequence::Undo) && !isUndoAvailable()) {
+            event->ignore();
             return true;
         }
     }

@@ -141,9 +141,13 @@ bool TClipTextIndex::BeginWrite()
         auto writer = std::make_unique<Writer>(folder, Xapian::DB_CREATE_OR_OPEN);
         const QString marker = IncompleteMarker(FFolder);
         writer->wasComplete = !QFileInfo::exists(marker) && writer->database.get_metadata(CompleteKey) == "1";
-        // Not writable at all: the changes must not be made unmarked.
-        if (!WriteMarkerDurably(marker))
+        // The changes must not be made unmarked; and this operation's will be
+        // missing, so the index must not go on passing for complete.
+        if (!WriteMarkerDurably(marker)) {
+            writer->database.set_metadata(CompleteKey, std::string());
+            writer->database.commit();
             return false;
+        }
         FWriter = std::move(writer);
         return true;
     } catch (const Xapian::DatabaseLockError&) {

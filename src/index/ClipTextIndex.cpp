@@ -14,17 +14,25 @@
 
 #include <xapian.h>
 
+#include "platform/UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // A clip's slides are this many positions apart, so that a phrase never
 // spans two slides.
 constexpr Xapian::termpos SlideGap = 100;
-// Xapian keeps changes in memory until a commit; a rebuild commits this often.
-constexpr int CommitEvery = 2000;
+// Xapian keeps changes in memory until a commit, in maps that every further
+// document makes slower to add to: a long operation commits this often
+// (about a third of the processor time of 2,000 at the price of some free
+// blocks in the tables). The incomplete marker covers the whole operation.
+constexpr int CommitEvery = 256;
 constexpr const char* CompleteKey = "slidora-complete";
 
 QString IncompleteMarker(const QString& folder)
@@ -32,15 +40,64 @@ QString IncompleteMarker(const QString& folder)
     return folder + QStringLiteral(".incomplete");
 }
 
+// The marker must be on disk before the first change of an operation is:
+// only then does a crash in the middle leave it behind.
+bool WriteMarkerDurably(const QString& marker)
+{
+    const QByteArray path = QFile::encodeName(marker);
+    const UniqueFd file(::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!file.valid() || ::fsync(file.get()) != 0)
+        return false;
+    const UniqueFd folder(
+        ::open(QFile::encodeName(QFileInfo(marker).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.valid() && ::fsync(folder.get()) == 0;
+}
+
+// Chinese, Japanese and Korean runs become n-grams, which a search looks for
+// all together and never by position: their positions would only make the
+// index bigger and slower to write. Other words keep theirs for phrases.
+// Xapian ends a word where such a run starts, so cutting the text there
+// gives the same terms.
+void IndexFolded(Xapian::TermGenerator& generator, const QString& folded)
+{
+    // Words on both sides of a run must not pass for neighbours in a phrase.
+    constexpr Xapian::termpos RunGap = 2;
+    for (qsizetype start = 0; start < folded.size();) {
+        const bool cjk = SearchTextFold::IsCjk(folded.at(start));
+        qsizetype end = start + 1;
+        while (end < folded.size() && SearchTextFold::IsCjk(folded.at(end)) == cjk)
+            ++end;
+        const std::string run = folded.mid(start, end - start).toStdString();
+        if (cjk) {
+            generator.index_text_without_positions(run);
+            generator.increase_termpos(RunGap);
+        } else {
+            generator.index_text(run);
+        }
+        start = end;
+    }
+}
+
 } // namespace
 
+// The database is written without fsync (DB_NO_SYNC): it is a cache, and
+// syncing its tables made every import wait on the disk. What keeps it
+// honest is the incomplete marker: written durably before an operation
+// changes anything and removed only after the operation's one commit, when
+// the index was complete before and nothing failed. A crash of the program
+// or the machine in between may lose that operation's changes (or, for the
+// machine, leave tables Xapian refuses to open); either way the marker or
+// the damage makes the next search rebuild from the packages.
 struct TClipTextIndex::Writer
 {
     Xapian::WritableDatabase database;
     Xapian::TermGenerator generator;
     int pending = 0;
+    // Whether the operation found the index complete and may leave it so.
+    bool wasComplete = false;
+    bool failed = false;
 
-    explicit Writer(const std::string& folder, int action) : database(folder, action)
+    explicit Writer(const std::string& folder, int action) : database(folder, action | Xapian::DB_NO_SYNC)
     {
         generator.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
     }
@@ -81,7 +138,17 @@ bool TClipTextIndex::BeginWrite()
     const std::string folder = QFile::encodeName(FFolder).toStdString();
     QDir().mkpath(QFileInfo(FFolder).absolutePath());
     try {
-        FWriter = std::make_unique<Writer>(folder, Xapian::DB_CREATE_OR_OPEN);
+        auto writer = std::make_unique<Writer>(folder, Xapian::DB_CREATE_OR_OPEN);
+        const QString marker = IncompleteMarker(FFolder);
+        writer->wasComplete = !QFileInfo::exists(marker) && writer->database.get_metadata(CompleteKey) == "1";
+        // The changes must not be made unmarked; and this operation's will be
+        // missing, so the index must not go on passing for complete.
+        if (!WriteMarkerDurably(marker)) {
+            writer->database.set_metadata(CompleteKey, std::string());
+            writer->database.commit();
+            return false;
+        }
+        FWriter = std::move(writer);
         return true;
     } catch (const Xapian::DatabaseLockError&) {
         // Another process writes it: this run's changes will be missing.
@@ -93,8 +160,8 @@ bool TClipTextIndex::BeginWrite()
     try {
         QDir(FFolder).removeRecursively();
         QFile::remove(FFolder);
-        FWriter = std::make_unique<Writer>(folder, Xapian::DB_CREATE_OR_OVERWRITE);
         MarkIncomplete();
+        FWriter = std::make_unique<Writer>(folder, Xapian::DB_CREATE_OR_OVERWRITE);
         return true;
     } catch (const Xapian::Error&) {
         FWriter.reset();
@@ -114,8 +181,11 @@ bool TClipTextIndex::EndWrite()
     } catch (const Xapian::Error&) {
         committed = false;
     }
+    const bool keepsComplete = committed && FWriter->wasComplete && !FWriter->failed;
     FWriter.reset();
-    if (!committed)
+    if (keepsComplete)
+        QFile::remove(IncompleteMarker(FFolder));
+    else
         MarkIncomplete();
     return committed;
 }
@@ -141,9 +211,9 @@ bool TClipTextIndex::Put(const TNV_DB_FieldValue_Tag& Row, const std::vector<TCl
         Xapian::TermGenerator& generator = FWriter->generator;
         generator.set_document(document);
         for (const TClipSlideText& slide : Slides) {
-            generator.index_text(SearchTextFold::Fold(slide.Text).toStdString());
+            IndexFolded(generator, SearchTextFold::Fold(slide.Text));
             generator.increase_termpos(SlideGap);
-            generator.index_text(SearchTextFold::Fold(slide.Notes).toStdString());
+            IndexFolded(generator, SearchTextFold::Fold(slide.Notes));
             generator.increase_termpos(SlideGap);
         }
         ClipTextTerms::SetRow(document, Row, name);
@@ -228,9 +298,11 @@ bool TClipTextIndex::Clear()
     if (!FWriter)
         return false;
     try {
+        const bool failed = FWriter->failed;
         FWriter->database.close();
         FWriter.reset();
         FWriter = std::make_unique<Writer>(QFile::encodeName(FFolder).toStdString(), Xapian::DB_CREATE_OR_OVERWRITE);
+        FWriter->failed = failed;
         return true;
     } catch (const Xapian::Error&) {
         FWriter.reset();
@@ -258,7 +330,9 @@ void TClipTextIndex::MarkComplete()
     try {
         FWriter->database.set_metadata(CompleteKey, "1");
         FWriter->database.commit();
-        QFile::remove(IncompleteMarker(FFolder));
+        // The marker goes when the operation ends, so that a crash before
+        // then still rebuilds.
+        FWriter->wasComplete = true;
     } catch (const Xapian::Error&) {
         MarkIncomplete();
     }
@@ -266,6 +340,8 @@ void TClipTextIndex::MarkComplete()
 
 void TClipTextIndex::MarkIncomplete()
 {
+    if (FWriter)
+        FWriter->failed = true;
     QFile marker(IncompleteMarker(FFolder));
     if (!marker.exists() && marker.open(QIODevice::WriteOnly))
         marker.close();

@@ -37,6 +37,28 @@ void FindSlide(const std::vector<TClipSlideText>& slides, const QStringList& par
     }
 }
 
+// The index keeps Chinese, Japanese and Korean runs as n-grams without
+// positions, which the parser looks for together; inside quotes it would ask
+// for their positions and find nothing. Such a phrase is searched unquoted:
+// its characters still have to occur in a row.
+QString UnquoteCjkPhrases(QString folded)
+{
+    for (qsizetype open = folded.indexOf(u'"'); open >= 0;) {
+        const qsizetype close = folded.indexOf(u'"', open + 1);
+        if (close < 0)
+            break;
+        bool cjk = false;
+        for (qsizetype i = open + 1; i < close && !cjk; ++i)
+            cjk = SearchTextFold::IsCjk(folded.at(i));
+        if (cjk) {
+            folded[open] = u' ';
+            folded[close] = u' ';
+        }
+        open = folded.indexOf(u'"', close + 1);
+    }
+    return folded;
+}
+
 } // namespace
 
 std::vector<TClipTextHit> TClipTextIndex::Search(const QString& Query,
@@ -56,7 +78,7 @@ std::vector<TClipTextHit> TClipTextIndex::Search(const QString& Query,
         Xapian::QueryParser parser;
         parser.set_database(database);
         parser.set_default_op(Xapian::Query::OP_AND);
-        Xapian::Query text = parser.parse_query(folded.toStdString(), QueryFlags);
+        Xapian::Query text = parser.parse_query(UnquoteCjkPhrases(folded).toStdString(), QueryFlags);
         if (!Filters.empty()) {
             std::vector<Xapian::Query> views;
             for (const TNV_DB_FieldValue_Tag& filter : Filters)

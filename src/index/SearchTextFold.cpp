@@ -20,7 +20,7 @@ QChar FoldChar(QChar c)
     return c.toCaseFolded();
 }
 
-bool IsCjk(QChar c)
+bool IsCjkChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
@@ -47,6 +47,11 @@ qsizetype FirstPart(const QString& folded, const QStringList& parts, qsizetype& 
 
 } // namespace
 
+bool IsCjk(QChar c)
+{
+    return IsCjkChar(c);
+}
+
 QString Fold(const QString& Text)
 {
     QString folded(Text.size(), Qt::Uninitialized);
@@ -70,7 +75,7 @@ QStringList Parts(const QString& FoldedQuery)
             flush();
             continue;
         }
-        const bool cjk = IsCjk(c);
+        const bool cjk = IsCjkChar(c);
         if (cjk != currentCjk)
             flush();
         currentCjk = cjk;

@@ -15,6 +15,10 @@ QString Fold(const QString& Text);
 // with a run of Chinese, Japanese or Korean characters a part of its own.
 QStringList Parts(const QString& FoldedQuery);
 
+// Whether the character belongs to a Chinese, Japanese or Korean run, which
+// the index keeps as n-grams (either half of a surrogate pair counts).
+bool IsCjk(QChar c);
+
 // Around the first place in Text (original, unfolded) where one of the parts
 // occurs: about `Width` characters on one line, "…" where it was cut.
 QString Snippet(const QString& Text, const QStringList& Parts, int Width);

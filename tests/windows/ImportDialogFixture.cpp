@@ -1,72 +1,37 @@
-// ImportDialogFixture: program folder, settings, index, control centre and the
-// dialog for one test; drops delivered through the window handle.
+// ImportDialogFixture: the library's place, the dialog for one test and its
+// stand-in folder dialog; drops delivered through the window handle.
 #include "windows/ImportDialogFixture.h"
 
 #include "common/AppSettings.h"
 #include "common/NV_LibraryLayout.h"
-#include "common/ProgramFolder.h"
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "index/NV_DB_Mgr.h"
-#include "index/dbfrmDataModule.h"
-#include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
-#include "platform/NV_Win7TaskBar_ProgressMgr.h"
 #include "support/ClassifiedPackage.h"
-#include "support/TestEnvironment.h"
 #include "windows/frmImportPPT.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 #include <QWindow>
 
-namespace {
-void CopyTree(const QString& From, const QString& To)
-{
-    QDirIterator it(From, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = To + file.mid(From.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-} // namespace
-
-ImportDialogFixture::ImportDialogFixture() = default;
+ImportDialogFixture::ImportDialogFixture() : DialogLibraryFixture(true, false) {}
 ImportDialogFixture::~ImportDialogFixture() = default;
 
 void ImportDialogFixture::SetUp()
 {
-    const QString program = tmp.file("app/bin");
-    QDir().mkpath(program + "/config");
-    QFile::copy(SourceDir() + "/resources/config/config.xml", program + "/config/config.xml");
-    CopyTree(BuildBinDir() + "/Res", program + "/Res");
-    ProgramFolder::SetOverride(program);
-    AppSettings::SetFileOverride(tmp.file("settings.ini"));
+    DialogLibraryFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     LibraryIn(tmp.file("home"));
-
-    progress = std::make_unique<TNV_Win7TaskBar_ProgressMgr>(nullptr);
     progress->AddObserver([this](const ProgressSnapshot& snapshot) {
         QMutexLocker lock(&FStatesMutex);
         if (FStates.empty() || FStates.back() != snapshot.state)
             FStates.push_back(snapshot.state);
     });
-    NVWin7TaskBarProgressMgr = progress.get();
-    TNV_DB_ConnectParams params;
-    params.Database = tmp.file("index.fdb");
-    params.UserName = "SYSDBA";
-    params.Password = "masterkey";
-    data = std::make_unique<TdbfrmDataModule>(params);
-    ASSERT_TRUE(data->Connected()) << data->LastErrorDetail().toStdString();
-    dbfrmDataModule = data.get();
-
     TfrmImportPPT::SetFolderChooser([this](QWidget*, const QString& Prompt) {
         prompts << Prompt;
         return chosenFolder;
@@ -77,22 +42,7 @@ void ImportDialogFixture::TearDown()
 {
     dialog.reset();
     TfrmImportPPT::SetFolderChooser({});
-    PPTControlCenter = nullptr;
-    centre.reset();
-    dbfrmDataModule = nullptr;
-    data.reset();
-    NVWin7TaskBarProgressMgr = nullptr;
-    progress.reset();
-}
-
-QString ImportDialogFixture::Root() const
-{
-    return TNV_LibraryLayout::GetRegMyClipDir(true);
-}
-
-QString ImportDialogFixture::Level1Dir(int Index) const
-{
-    return TNV_LibraryLayout::GetClipBinDirOfLevel1Index(Index);
+    DialogLibraryFixture::TearDown();
 }
 
 void ImportDialogFixture::LibraryIn(const QString& Folder)
@@ -104,8 +54,7 @@ void ImportDialogFixture::LibraryIn(const QString& Folder)
 
 void ImportDialogFixture::MakeCentre()
 {
-    centre = std::make_unique<TNV_PPTControlCenter>(data.get());
-    PPTControlCenter = centre.get();
+    makeCentre();
     mgr = centre->PPTFileMgr();
 }
 
@@ -170,24 +119,12 @@ DropResult ImportDialogFixture::DropPaths(const QStringList& Paths)
 
 void ImportDialogFixture::Click(const QWidget* Control) const
 {
-    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, Control->geometry().center());
-}
-
-bool ImportDialogFixture::WaitFor(const std::function<bool()>& Condition, int TimeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!Condition()) {
-        if (timer.elapsed() > TimeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    click(*dialog, Control);
 }
 
 bool ImportDialogFixture::WaitForEnd() const
 {
-    return WaitFor([this] { return !dialog->IsWorking(); });
+    return waitForWorkEnd(*dialog, 30000);
 }
 
 QStringList ImportDialogFixture::PackagesUnder(const QString& Folder)
@@ -205,14 +142,9 @@ QStringList ImportDialogFixture::IndexedFiles() const
     TNV_DB_Mgr db(data.get());
     QStringList files;
     for (int index = 0; index <= C_Level1Index_Other; ++index) {
-        db.ClearDBValue();
-        TNV_DB_FieldValue_Tag filter;
-        filter.EmptyFilter();
-        filter.FilterFilePath = Level1Dir(index);
-        bool over = false;
-        EXPECT_TRUE(db.QueryDB_PPTInfo_Level(&filter, 0, 0, over));
+        listFolderInto(db, index, false);
         for (int row = 0; row < db.Count(); ++row)
-            files << QDir(Root()).relativeFilePath(db.Items(row)->FileName);
+            files << QDir(root()).relativeFilePath(db.Items(row)->FileName);
     }
     files.sort();
     return files;

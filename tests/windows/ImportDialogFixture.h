@@ -3,7 +3,7 @@
 // addresses through the window handle, clicks, and a stand-in folder dialog.
 #pragma once
 
-#include "support/TempDir.h"
+#include "windows/DialogLibraryFixture.h"
 #include "windows/MainFormRefreshNeedInfo.h"
 
 #include <QColor>
@@ -12,16 +12,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-class QWidget;
 class TfrmImportPPT;
-class TNV_PPTControlCenter;
-class TNV_PPTFile_Mgr;
-class TdbfrmDataModule;
-class TNV_Win7TaskBar_ProgressMgr;
 
 // What one drop did: whether the dialog took it, and with which action.
 struct DropResult
@@ -31,7 +25,7 @@ struct DropResult
     Qt::DropAction action = Qt::IgnoreAction;
 };
 
-class ImportDialogFixture : public testing::Test
+class ImportDialogFixture : public DialogLibraryFixture
 {
 protected:
     ImportDialogFixture();
@@ -40,8 +34,8 @@ protected:
     void TearDown() override;
 
     // The library root the settings name; LibraryIn() moves it (before MakeDialog).
-    QString Root() const;
-    QString Level1Dir(int Index) const;
+    static QString Root() { return root(); }
+    static QString Level1Dir(int Index) { return level1Dir(Index); }
     void LibraryIn(const QString& Folder);
     // Makes the control centre over the library (as the program does at start).
     void MakeCentre();
@@ -59,7 +53,10 @@ protected:
     DropResult DropPaths(const QStringList& Paths);
     void Click(const QWidget* Control) const;
     // Waits (serving events) until the condition holds.
-    static bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 30000);
+    static bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 30000)
+    {
+        return waitFor(Condition, TimeoutMs);
+    }
     bool WaitForEnd() const;
 
     // Every package under a folder, as relative paths, sorted.
@@ -69,10 +66,6 @@ protected:
     // The taskbar states seen so far, in order, and whether tasks remain.
     std::vector<std::uint8_t> States();
 
-    TempDir tmp;
-    std::unique_ptr<TNV_Win7TaskBar_ProgressMgr> progress;
-    std::unique_ptr<TdbfrmDataModule> data;
-    std::unique_ptr<TNV_PPTControlCenter> centre;
     TNV_PPTFile_Mgr* mgr = nullptr;
     TNV_MainFormRefreshNeedInfo view;
     std::unique_ptr<TfrmImportPPT> dialog;
@@ -84,8 +77,4 @@ private:
     std::vector<std::uint8_t> FStates;
 };
 
-// The shipped configuration's categories, as packages spell them.
-namespace ImportCat {
-inline const QString Theme = QString::fromUtf8("ZTMB-主题模板"); // level-1 index 0
-inline const QString Works = QString::fromUtf8("YSZP-演示作品"); // 4
-} // namespace ImportCat
+namespace ImportCat = Cat;

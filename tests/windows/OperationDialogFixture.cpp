@@ -1,38 +1,24 @@
-// OperationDialogFixture: program folder, settings, index, packages and the gate.
+// OperationDialogFixture: packages, snapshots and the gate.
 #include "windows/OperationDialogFixture.h"
 
-#include "common/AppSettings.h"
-#include "common/NV_LibraryLayout.h"
-#include "common/ProgramFolder.h"
-#include "index/NV_DB_FieldValue_Tag.h"
 #include "index/NV_DB_Mgr.h"
-#include "index/dbfrmDataModule.h"
-#include "library/NV_PPTControlCenter.h"
-#include "library/NV_PPTFile_Mgr.h"
 #include "support/ClassifiedPackage.h"
 #include "support/TestEnvironment.h"
 #include "windows/frmDialogBase.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
-#include <QWindow>
 
 void OperationDialogFixture::SetUp()
 {
-    const QString program = tmp.file("app/bin");
-    QDir().mkpath(program + "/config");
-    QFile::copy(SourceDir() + "/resources/config/config.xml", program + "/config/config.xml");
-    ProgramFolder::SetOverride(program);
-    AppSettings::SetFileOverride(tmp.file("settings.ini"));
-
-    progress = std::make_unique<TNV_Win7TaskBar_ProgressMgr>(nullptr);
-    NVWin7TaskBarProgressMgr = progress.get();
+    DialogLibraryFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     progress->AddObserver([this](const ProgressSnapshot& snapshot) {
         {
             QMutexLocker lock(&FStatesMutex);
@@ -47,42 +33,12 @@ void OperationDialogFixture::SetUp()
         while (!release.load() && !FHoldStop->load() && waited.elapsed() < 20000)
             QThread::msleep(2);
     });
-
-    TNV_DB_ConnectParams params;
-    params.Database = tmp.file("index.fdb");
-    params.UserName = "SYSDBA";
-    params.Password = "masterkey";
-    data = std::make_unique<TdbfrmDataModule>(params);
-    ASSERT_TRUE(data->Connected()) << data->LastErrorDetail().toStdString();
-    dbfrmDataModule = data.get();
-    centre = std::make_unique<TNV_PPTControlCenter>(data.get());
-    PPTControlCenter = centre.get();
 }
 
 void OperationDialogFixture::TearDown()
 {
     release = true;
-    PPTControlCenter = nullptr;
-    centre.reset();
-    dbfrmDataModule = nullptr;
-    data.reset();
-    NVWin7TaskBarProgressMgr = nullptr;
-    progress.reset();
-}
-
-TNV_PPTFile_Mgr& OperationDialogFixture::mgr() const
-{
-    return *centre->PPTFileMgr();
-}
-
-QString OperationDialogFixture::root() const
-{
-    return TNV_LibraryLayout::GetRegMyClipDir(true);
-}
-
-QString OperationDialogFixture::level1Dir(int index) const
-{
-    return TNV_LibraryLayout::GetClipBinDirOfLevel1Index(index);
+    DialogLibraryFixture::TearDown();
 }
 
 QString OperationDialogFixture::makePackage(const QString& relativePath, const QString& category, int padding) const
@@ -102,43 +58,12 @@ QString OperationDialogFixture::makePackage(const QString& relativePath, const Q
     return file;
 }
 
-bool OperationDialogFixture::import(const QStringList& paths)
-{
-    TNV_PPTFile_Mgr& m = mgr();
-    m.Empty();
-    for (const QString& path : paths)
-        m.AddFileOrDir(path);
-    const bool done = m.DirToFileList() && m.FileDecode() && m.FileCopyToPath() && m.FileListCopyToDB();
-    m.Empty();
-    return done;
-}
-
-int OperationDialogFixture::listFolder(int level1Index)
-{
-    TNV_DB_Mgr& db = *centre->DBMgr();
-    db.ClearDBValue();
-    TNV_DB_FieldValue_Tag filter;
-    filter.EmptyFilter();
-    filter.FilterFilePath = level1Dir(level1Index);
-    filter.IsFilterFileExists = true;
-    bool over = false;
-    EXPECT_TRUE(db.QueryDB_PPTInfo_Level(&filter, 0, 0, over));
-    return db.Count();
-}
-
 TIntegerList OperationDialogFixture::allRows() const
 {
     TIntegerList rows;
     for (int i = 0; i < centre->DBMgr()->Count(); ++i)
         rows.Add(i);
     return rows;
-}
-
-QStringList OperationDialogFixture::packagesIn(const QString& folder) const
-{
-    QStringList names = QDir(folder).entryList({"*.pptx"}, QDir::Files);
-    names.sort();
-    return names;
 }
 
 QMap<QString, QByteArray> OperationDialogFixture::snapshot(const QString& folder) const
@@ -156,34 +81,6 @@ void OperationDialogFixture::show(TfrmDialogBase& dialog)
 {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-}
-
-void OperationDialogFixture::click(const QWidget* control)
-{
-    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {},
-                      control->mapTo(control->window(), control->rect().center()));
-}
-
-bool OperationDialogFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-void OperationDialogFixture::waitForEnd(const TfrmDialogBase& dialog)
-{
-    ASSERT_TRUE(waitFor([&dialog] { return !dialog.IsWorking(); }));
-}
-
-void OperationDialogFixture::pastDoubleClickTime()
-{
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
 }
 
 void OperationDialogFixture::holdAt(int items, const std::atomic<bool>& stopFlag)

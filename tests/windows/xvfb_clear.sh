@@ -11,31 +11,11 @@ slidora=$1
 cli=$2
 corpus=$3
 out=${4:-}
-for tool in Xvfb xdotool import openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+xvfb_require Xvfb xdotool import openbox
 [[ -d "$corpus" ]] || { echo "SKIP: no corpus at $corpus"; exit 77; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Norvel" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/library/我的Slidora" "$work/drop"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nMy_PPTClipDir=%s\n\n[Database]\nDatabase=%s\n' "$work/library" "$work/index.fdb" \
-  >"$XDG_CONFIG_HOME/Norvel/Slidora.conf"
+xvfb_private_home "$work/library/我的Slidora" "$work/drop"
 
 # Three corpus packages without a category: they land in the bin.
 mapfile -t packages < <(find "$corpus/document-templates" -type f -iname '*.pptx' | sort | head -n 3)
@@ -45,22 +25,9 @@ bin="$work/library/我的Slidora/暂待整理PPT"
 before=$(find "$bin" -maxdepth 1 -name '*.pptx' | wc -l)
 ((before == 3)) || fail "the bin holds $before packages, not 3"
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+xvfb_start_display 90
 
-"$slidora" >"$work/program.log" 2>&1 &
-program=$!
-pids+=("$program")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Slidora V1.0' | head -n 1)
-[[ -n "$window" ]] || { fail "no main window"; cat "$work/program.log"; exit 1; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+xvfb_start_program "$work/program.log"
 
 # The bin, then its first clip selected.
 xdotool mousemove $((X + 26)) $((Y + 235)) click 1
@@ -83,7 +50,7 @@ else
     sleep 0.1
   done
   sleep 2
-  import -window root "$work/shot.png"
+  shoot
   xdotool mousemove "$go_x" "$go_y" click 1 # 完成清理
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name '清理素材' >/dev/null 2>&1 || break
@@ -106,16 +73,14 @@ else
     fail "the trashed $name is not one of the packages"
 fi
 [[ -d "$bin/Backup" ]] && fail "the removal's backup folder was left behind"
-kill -TERM "$program"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "SIGTERM did not end the program"
+xvfb_stop_program || fail "SIGTERM did not end the program"
 
 # After the program has ended, the index lists two clips in the bin now.
 listed=$("$cli" list --in bin --paths 2>/dev/null | grep -c '\.pptx')
 ((listed == before - 1)) || fail "the index lists $listed clips in the bin, not $((before - 1))"
 
 if [[ -n "$out" && -f "$work/shot.png" && -n "${DX:-}" ]]; then
-  /usr/bin/convert "$work/shot.png" -crop "418x248+${DX}+${DY}" +repage "$out"
+  "$convert" "$work/shot.png" -crop "418x248+${DX}+${DY}" +repage "$out"
 fi
 ((failures == 0)) && echo "xvfb clear test passed"
 exit $((failures > 0))

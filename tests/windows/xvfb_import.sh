@@ -12,32 +12,10 @@ slidora=$1
 cli=$2
 corpus=$3
 out=${4:-}
-for tool in Xvfb xdotool import openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+xvfb_require Xvfb xdotool import openbox
 [[ -d "$corpus" ]] || { echo "SKIP: no corpus at $corpus"; exit 77; }
-convert=/usr/bin/convert
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  [[ -n "${SLIDORA_KEEP_WORK:-}" ]] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Norvel" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/library" "$work/first" "$work/bulk"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nMy_PPTClipDir=%s\n\n[Database]\nDatabase=%s\n' "$work/library" "$work/index.fdb" \
-  >"$XDG_CONFIG_HOME/Norvel/Slidora.conf"
+xvfb_private_home "$work/first" "$work/bulk"
 
 # Two clips in the bin at start; the folder to import holds enough packages that
 # the import lasts a few seconds on a busy machine.
@@ -54,25 +32,11 @@ for round in 1 2 3 4 5 6 7 8; do
   done
 done
 
-display=:$((500 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+xvfb_start_display 500
 
-"$slidora" >"$work/slidora.log" 2>&1 &
-program=$!
-pids+=("$program")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Slidora V1.0' | head -n 1)
-[[ -n "$window" ]] || { fail "no main window"; cat "$work/slidora.log"; exit 1; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+xvfb_start_program "$work/slidora.log"
 main_x=$X main_y=$Y
 
-shoot() { import -window root "$work/shot.png"; }
 # The view's count "%.5d" in the tab bar: 68x24 at 113,5 of the right panel.
 count_label() { "$convert" "$work/shot.png" -crop "68x24+$((main_x + 53 + 113))+$((main_y + 25 + 5))" +repage "$1"; }
 # The bin (where packages without a category go), as it is before the import.
@@ -130,8 +94,7 @@ count_label "$work/count-after.png"
 differing=$(compare -metric AE "$work/count-before.png" "$work/count-after.png" null: 2>&1)
 [[ "$differing" =~ ^[0-9]+$ && "$differing" -gt 0 ]] || fail "the count in the window did not change ($differing)"
 
-kill -TERM "$program"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+xvfb_stop_program
 wait "$program" 2>/dev/null
 counted=$("$cli" count 2>/dev/null | sed -n 's/^全部素材 0*\([0-9][0-9]*\)$/\1/p')
 echo "index after the import: ${counted:-?} clips (2 before, $bulk imported)"

@@ -10,32 +10,11 @@ set -uo pipefail
 slidora=$1
 cli=$2
 out=${3:-}
-for tool in Xvfb xdotool import openbox python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-convert=/usr/bin/convert
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+xvfb_require Xvfb xdotool import openbox python3
 [[ -x "$convert" ]] || { echo "SKIP: ImageMagick's convert is not installed"; exit 77; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Norvel" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/library" "$work/drop/bin"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nMy_PPTClipDir=%s\n\n[Database]\nDatabase=%s\n' "$work/library" "$work/index.fdb" \
-  >"$XDG_CONFIG_HOME/Norvel/Slidora.conf"
+xvfb_private_home "$work/drop/bin"
 
 # Six clips of the first category and one without a category, made here.
 python3 - "$work/drop" <<'PY' || { echo "could not make the packages"; exit 1; }
@@ -58,24 +37,10 @@ package("%s/bin/loose.pptx" % drop, "")
 PY
 "$cli" import "$work/drop" >/dev/null || fail "import"
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+xvfb_start_display 90
 
-"$slidora" >"$work/slidora.log" 2>&1 &
-program=$!
-pids+=("$program")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Slidora V1.0' | head -n 1)
-[[ -n "$window" ]] || { fail "no main window"; cat "$work/slidora.log"; exit 1; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+xvfb_start_program "$work/slidora.log"
 
-shoot() { import -window root "$work/shot.png"; }
 # The count label (68x24 at 113,5 in the tab bar, which starts at 53,25).
 count_label() { "$convert" "$work/shot.png" -crop "68x24+$((X + 166))+$((Y + 30))" +repage "$work/$1.png"; }
 same() { [[ "$("$convert" "$work/$1.png" "$work/$2.png" -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" == 0 ]]; }
@@ -165,8 +130,7 @@ if [[ -n "$out" ]]; then
   "$convert" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
 fi
 
-kill -TERM "$program"
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+xvfb_stop_program
 # The index agrees with the packages.
 listed=$("$cli" list --in 0 --stars 3 --paths 2>/dev/null | grep -c '\.pptx$')
 [[ "$listed" == 1 ]] || fail "the index lists $listed clips with three stars, not 1"

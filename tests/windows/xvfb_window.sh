@@ -12,33 +12,10 @@ slidora=$1
 cli=$2
 corpus=$3
 out=${4:-}
-for tool in Xvfb xdotool import openbox; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+xvfb_require Xvfb xdotool import openbox
 [[ -d "$corpus" ]] || { echo "SKIP: no corpus at $corpus"; exit 77; }
-# ImageMagick's own convert, not a stand-in earlier on the PATH.
-convert=/usr/bin/convert
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Norvel" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/library" "$work/drop"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nMy_PPTClipDir=%s\n\n[Database]\nDatabase=%s\n' "$work/library" "$work/index.fdb" \
-  >"$XDG_CONFIG_HOME/Norvel/Slidora.conf"
+xvfb_private_home "$work/drop"
 
 # A small library: eight corpus packages in the first category, three in the bin.
 mapfile -t packages < <(find "$corpus/document-templates" "$corpus/python-pptx/features" -type f -iname '*.pptx' | sort | head -n 11)
@@ -62,32 +39,19 @@ for name in sys.argv[1:]:
 PY
 "$cli" import "$work/drop"/clip*.pptx "$work/drop/later" >/dev/null || fail "import"
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+xvfb_start_display 90
 
 # The desktop's default handler: a stand-in that records what it is given.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-PATH="$work/bin:$PATH" "$slidora" >"$work/first.log" 2>&1 &
-first=$!
-pids+=("$first")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Slidora V1.0' | head -n 1)
-[[ -n "$window" ]] || { fail "no main window"; cat "$work/first.log"; exit 1; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+xvfb_start_program "$work/first.log" env PATH="$work/bin:$PATH" "$slidora"
+first=$program
 [[ "$WIDTH" == 882 && "$HEIGHT" == 741 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 882x741"
 
 pixel() { # colour of the screenshot at x y as #RRGGBB
   "$convert" "$work/shot.png" -format '#%[hex:p{'"$1,$2"'}]' info:- 2>/dev/null | cut -c1-7
 }
-shoot() { import -window root "$work/shot.png"; }
 
 # The bin button, then the first category again: the view follows the clicks.
 xdotool mousemove $((X + 26)) $((Y + 235)) click 1
@@ -129,9 +93,7 @@ kill -0 "$first" 2>/dev/null || fail "the first instance did not survive the sec
 sleep 1
 xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && fail "the second start did not bring the window back"
 
-kill -TERM "$first"
-for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$first" 2>/dev/null; then
+if ! xvfb_stop_program; then
   fail "SIGTERM did not end the program"
 else
   wait "$first"

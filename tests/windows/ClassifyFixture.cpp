@@ -15,6 +15,7 @@
 #include "support/NamespacedCoreReader.h"
 #include "support/TestEnvironment.h"
 #include "windows/frmDialogBase.h"
+#include "windows/frmUndoWrite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,4 +195,13 @@ void ClassifyFixture::holdWriteAfter(int asked, int packages)
         while (!FRelease && timer.elapsed() < 20000)
             QThread::msleep(2);
     });
+}
+
+bool ClassifyFixture::undoLastWrite()
+{
+    TfrmUndoWrite undo(nullptr, mgr());
+    undo.show();
+    // It starts by itself once shown, and closes by itself when everything came back.
+    const bool ended = waitFor([&undo] { return !undo.isVisible() || (undo.StepIndex() != 0 && !undo.IsWorking()); });
+    return ended && !undo.isVisible() && undo.result() == TfrmDialogBase::C_ModalOK;
 }

@@ -67,6 +67,9 @@ protected:
     bool writeHeld() const { return FReached.load(); }
 
     TNV_PPTFile_Mgr& mgr() const;
+    // Takes the last classification write back as Ctrl+Z does, through the
+    // undo dialog; true when the dialog closed by itself (everything came back).
+    bool undoLastWrite();
 
     TempDir tmp;
     std::unique_ptr<TNV_Win7TaskBar_ProgressMgr> progress;

@@ -89,7 +89,7 @@ TIntegerList TNV_ClassificationUndo::ChangeRows(const TIntegerList& SelectList, 
 void TNV_ClassificationUndo::GiveRowsBack(const TIntegerList& Changed)
 {
     TNV_DB_Mgr& db = *FMgr.DBMgr();
-    for (int i = 0; i < Changed.Count() && i < FRows->Count(); ++i) {
+    for (int i = 0; i < Changed.Count(); ++i) {
         if (TNV_DB_FieldValue_Tag* row = db.Items(Changed.Get(i))) {
             const QByteArray picture = row->ThumbImage;
             row->Assign(FRows->Items(i)->DBValue());
@@ -107,8 +107,9 @@ void TNV_ClassificationUndo::SettleWritten(const TIntegerList& Changed)
         TNV_DB_FieldValue_Tag* row = db.Items(Changed.Get(i));
         TNV_DB_FieldValue_Tag* saved = FRows->Items(i)->DBValue();
         // A move leaves the row's old name and gives it the new one beside it.
-        const QString place = row != nullptr && !row->NewFileName.isEmpty() ? row->NewFileName : kept.FileName;
-        const bool moved = place != kept.FileName;
+        const bool moved = row != nullptr && !row->NewFileName.isEmpty() && row->NewFileName != saved->NewFileName &&
+                           row->NewFileName != kept.FileName;
+        const QString place = moved ? row->NewFileName : kept.FileName;
         // A rewrite puts a new file in the package's place.
         const FileIdentity now = FileIdentity::OfPath(QFile::encodeName(place));
         kept.Written = kept.Before.IsValid() && now.IsValid() && (moved || now != kept.Before);
@@ -154,21 +155,22 @@ bool TNV_ClassificationUndo::Write(const TIntegerList& SelectList, const TRowCha
     const TIntegerList changed = ChangeRows(SelectList, Change, Options.RowDone);
     ChangedCount = changed.Count();
     if (changed.Count() == 0 || FRows->Count() != changed.Count()) {
-        GiveRowsBack(changed);
+        Forget();
         return changed.Count() == 0;
     }
     if (Options.UndoOnStop) {
         // The manager's own backup undoes a stopped run; it must hold the rows
         // as they were before the change.
         TNV_Backup_FileInfoAndDB& backup = *FMgr.Backup_PPTInfo_DBValue();
-        if (!FMgr.BackupDB(&changed) || backup.Count() != changed.Count()) {
-            Run.Stopped = stop.load();
+        backup.Clear();
+        for (int i = 0; i < changed.Count(); ++i)
+            if (TNV_Backup_FileInfoAndDB_Item* item = backup.AddBackup(nvpptfiletypePPTX))
+                item->DBValue()->Assign(FRows->Items(i)->DBValue());
+        if (backup.Count() != changed.Count()) {
             backup.Clear();
             GiveRowsBack(changed);
-            return Run.Stopped;
+            return false;
         }
-        for (int i = 0; i < changed.Count(); ++i)
-            backup.Items(i)->DBValue()->Assign(FRows->Items(i)->DBValue());
     }
     KeepPackages(changed);
     if (Options.BeforeWrite)
@@ -198,7 +200,7 @@ bool TNV_ClassificationUndo::WriteLevel1(const TIntegerList& SelectList, int Lev
         },
         Options.RowDone);
     if (FRows->Count() != changed.Count()) {
-        GiveRowsBack(changed);
+        Forget();
         return false;
     }
     KeepPackages(changed);

@@ -316,6 +316,7 @@ TEST_F(FlagsDialog, CtrlZAfterTheWriteGivesPackagesBackByteForByteAndRows)
 TEST_F(FlagsDialog, AStoppedWriteLeavesNothingToTakeBack)
 {
     open(3);
+    const std::array<QString, 5> original = coreTexts(clips[0]);
     holdWriteAfter(3, 1);
     clickLabel(1);
     go();
@@ -327,6 +328,8 @@ TEST_F(FlagsDialog, AStoppedWriteLeavesNothingToTakeBack)
     releaseWrite();
     waitForEnd();
     ASSERT_TRUE(dialog->StoppedForm());
-    EXPECT_TRUE(packagesUnchanged());
+    for (const QString& clip : clips)
+        EXPECT_EQ(coreTexts(clip), original) << clip.toStdString();
+    // The stop gave everything back already: Ctrl+Z has nothing to take back.
     EXPECT_FALSE(mgr().ClassificationUndo()->CanUndo());
 }

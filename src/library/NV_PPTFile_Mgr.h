@@ -112,7 +112,7 @@ public:
     TNV_Backup_FileInfoAndDB* Backup_PPTInfo_DBValue() const { return FBackup_PPTInfo_DBValue.get(); }
     // The text index of the slides, which every operation keeps in step.
     ClipTextFollower* ClipText() const { return FClipText.get(); }
-    // What the last tag or star write left to take back.
+    // What the last classification write (tags, stars, flags, category) left to take back.
     TNV_ClassificationUndo* ClassificationUndo() const { return FClassificationUndo.get(); }
 
     // Stop flags: set by the UI thread, polled by the operation between packages.

@@ -5,8 +5,9 @@
 #include "common/ProgramFolder.h"
 #include "controls/NV_FontResolver.h"
 #include "controls/NV_LabelGrid.h"
-#include "index/NV_DB_Mgr.h"
+#include "index/NV_DB_FieldValue_Tag.h"
 #include "library/NV_CategoryInfo_XML.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "library/ScopedProgressTask.h"
@@ -225,40 +226,31 @@ TDialogWork TfrmWriteFlags::Work() const
     }
     TNV_PPTFile_Mgr* mgr = FControlCenter.PPTFileMgr();
     return [mgr, entries, selection = FGridSelectList,
-            hook = FBeforeWriteHook](const TDialogWorkContext& ctx) -> TDialogWorkResult {
+            hook = FBeforeWriteHook](const TDialogWorkContext&) -> TDialogWorkResult {
         const int asked = selection.Count();
         const bool anyEnabled =
             std::any_of(entries.begin(), entries.end(), [](const TCodeTextArrayType& e) { return e.IsEnabled; });
         // Nothing asked for: nothing written, and nothing reported as failed either.
         if (asked == 0 || !anyEnabled)
             return {TDialogOutcome::Completed, 0, 0};
-        ScopedProgressTask task(asked + 1);
-        // The rows as they are now, so that a stop gives packages and rows back.
-        if (!mgr->BackupDB(&selection))
-            return {TDialogOutcome::Failed, 0, asked};
-        TNV_DB_Mgr& db = *mgr->DBMgr();
-        for (const std::int32_t position : selection) {
-            if (ctx.WorkStop()) {
-                task.Step();
-                return {TDialogOutcome::StoppedUndone, 0, asked};
+        // Every selected clip is written, as this dialog always did; the undo
+        // store keeps the packages and rows so that Ctrl+Z takes the write back.
+        const TNV_ClassificationUndo::TRowChange change = [entries](TNV_DB_FieldValue_Tag& row) {
+            for (int axis = 0; axis < C_Level2AxisCount; ++axis) {
+                const TCodeTextArrayType& entry = entries[static_cast<size_t>(axis)];
+                if (entry.IsEnabled)
+                    row.SetLevel2(axis, entry.Code, entry.Text, false, false);
             }
-            if (TNV_DB_FieldValue_Tag* row = db.Items(position)) {
-                for (int axis = 0; axis < C_Level2AxisCount; ++axis) {
-                    const TCodeTextArrayType& entry = entries[static_cast<size_t>(axis)];
-                    if (entry.IsEnabled)
-                        row->SetLevel2(axis, entry.Code, entry.Text, false, false);
-                }
-            }
-            task.Step();
-        }
-        if (ctx.WorkStop())
-            return {TDialogOutcome::StoppedUndone, 0, asked};
-        if (hook)
-            hook();
+            return true;
+        };
         // The flag was lowered before this run started and nothing lowers it now:
         // a stop pressed at any moment undoes the write.
+        ScopedProgressTask task(asked + 1);
+        const TNV_ClassificationUndo::TWriteOptions options{&mgr->WritePPTFileStop(), true, hook,
+                                                            [&task] { task.Step(); }};
+        int changed = 0;
         ClassificationWriteRun run;
-        if (!mgr->WritePPTAndDB(&selection, true, mgr->WritePPTFileStop(), run))
+        if (!mgr->ClassificationUndo()->Write(selection, change, options, changed, run))
             return {TDialogOutcome::Failed, run.WriteCount, asked};
         if (run.Stopped)
             return {TDialogOutcome::StoppedUndone, 0, asked};

@@ -5,8 +5,8 @@
 #include "common/NV_LibraryLayout.h"
 #include "controls/NV_FontResolver.h"
 #include "controls/NV_ImageButton.h"
-#include "index/NV_DB_Mgr.h"
 #include "library/NV_CategoryInfo_XML.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "library/ScopedProgressTask.h"
@@ -172,25 +172,16 @@ TDialogWork TfrmWriteLevel1Flags::Work(int Level1Index) const
         mgr->Empty();
         if (asked == 0 || !hasNode)
             return {TDialogOutcome::Failed, 0, asked};
-        ScopedProgressTask task(asked + 1);
-        TNV_DB_Mgr& db = *mgr->DBMgr();
-        for (const std::int32_t position : selection) {
-            if (ctx.WorkStop()) {
-                task.Step();
-                return {TDialogOutcome::StoppedKept, 0, asked};
-            }
-            if (TNV_DB_FieldValue_Tag* row = db.Items(position))
-                row->SetLevel1(code, text, false, false);
-            task.Step();
-        }
         if (ctx.WorkStop())
             return {TDialogOutcome::StoppedKept, 0, asked};
-        if (hook)
-            hook();
         // The flag was lowered before this run started and nothing lowers it now:
-        // a stop pressed at any moment counts.
+        // a stop pressed at any moment counts. The undo store keeps the packages
+        // and rows, so that Ctrl+Z moves the clips back.
+        ScopedProgressTask task(asked + 1);
+        const TNV_ClassificationUndo::TWriteOptions options{&mgr->WritePPTFileStop(), false, hook,
+                                                            [&task] { task.Step(); }};
         ClassificationWriteRun run;
-        const bool ended = mgr->WritePPTLevel1AndDB(&selection, Level1Index, mgr->WritePPTFileStop(), run);
+        const bool ended = mgr->ClassificationUndo()->WriteLevel1(selection, Level1Index, code, text, options, run);
         mgr->Empty();
         if (!ended)
             return {TDialogOutcome::Failed, run.WriteCount, asked};

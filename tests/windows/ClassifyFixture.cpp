@@ -6,6 +6,9 @@
 #include "index/NV_DB_Mgr.h"
 #include "support/ClassifiedPackage.h"
 #include "support/NamespacedCoreReader.h"
+#include "support/TestEnvironment.h"
+#include "windows/frmDialogBase.h"
+#include "windows/frmUndoWrite.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,4 +87,13 @@ void ClassifyFixture::holdWriteAfter(int asked, int packages)
         while (!FRelease && timer.elapsed() < 20000)
             QThread::msleep(2);
     });
+}
+
+bool ClassifyFixture::undoLastWrite()
+{
+    TfrmUndoWrite undo(nullptr, mgr());
+    undo.show();
+    // It starts by itself once shown, and closes by itself when everything came back.
+    const bool ended = waitFor([&undo] { return !undo.isVisible() || (undo.StepIndex() != 0 && !undo.IsWorking()); });
+    return ended && !undo.isVisible() && undo.result() == TfrmDialogBase::C_ModalOK;
 }

@@ -38,6 +38,10 @@ protected:
     void releaseWrite() { FRelease = true; }
     bool writeHeld() const { return FReached.load(); }
 
+    // Takes the last classification write back as Ctrl+Z does, through the
+    // undo dialog; true when the dialog closed by itself (everything came back).
+    bool undoLastWrite();
+
 private:
     std::atomic<bool> FReached{false};
     std::atomic<bool> FRelease{false};

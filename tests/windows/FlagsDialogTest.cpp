@@ -9,6 +9,8 @@
 #include "controls/NV_ImageHTML.h"
 #include "controls/NV_LabelGrid.h"
 #include "index/NV_DB_FieldValue_Tag.h"
+#include "library/NV_ClassificationUndo.h"
+#include "library/NV_PPTFile_Mgr.h"
 #include "platform/FileLockProbe.h"
 #include "windows/frmWriteFlags.h"
 
@@ -286,4 +288,48 @@ TEST_F(FlagsDialog, StopPressedAsTheWriteStartsIsNotLost)
     EXPECT_EQ(dialog->Line1(), QStringLiteral("已经终止标记"));
     for (const QString& clip : clips)
         EXPECT_EQ(coreTexts(clip)[0], kSubject) << clip.toStdString();
+}
+
+TEST_F(FlagsDialog, CtrlZAfterTheWriteGivesPackagesBackByteForByteAndRows)
+{
+    open(3);
+    skip();
+    clickLabel(0); // 16:9宽屏
+    go();
+    for (int page = 2; page < 5; ++page)
+        skip();
+    waitForEnd();
+    ASSERT_EQ(dialog->WriteCount(), 3);
+    ASSERT_FALSE(packagesUnchanged());
+    ASSERT_EQ(listFolder(kLogic), 3);
+    ASSERT_EQ(rowOf(clips[0])->Level2[1].Code, QStringLiteral("BL01"));
+    EXPECT_EQ(mgr().ClassificationUndo()->UndoCount(), 3);
+
+    EXPECT_TRUE(undoLastWrite());
+    EXPECT_TRUE(packagesUnchanged());
+    ASSERT_EQ(listFolder(kLogic), 3);
+    for (const QString& clip : clips)
+        EXPECT_EQ(rowOf(clip)->Level2[1].Code, QStringLiteral("BL02")) << clip.toStdString();
+    EXPECT_FALSE(mgr().ClassificationUndo()->CanUndo()) << "once";
+}
+
+TEST_F(FlagsDialog, AStoppedWriteLeavesNothingToTakeBack)
+{
+    open(3);
+    const std::array<QString, 5> original = coreTexts(clips[0]);
+    holdWriteAfter(3, 1);
+    clickLabel(1);
+    go();
+    for (int page = 1; page < 5; ++page)
+        skip();
+    ASSERT_TRUE(waitFor([this] { return writeHeld(); }));
+    pastDoubleClickTime();
+    click(*dialog, dialog->imgbtnStop);
+    releaseWrite();
+    waitForEnd();
+    ASSERT_TRUE(dialog->StoppedForm());
+    for (const QString& clip : clips)
+        EXPECT_EQ(coreTexts(clip), original) << clip.toStdString();
+    // The stop gave everything back already: Ctrl+Z has nothing to take back.
+    EXPECT_FALSE(mgr().ClassificationUndo()->CanUndo());
 }

@@ -9,6 +9,7 @@
 #include "controls/NV_ImageButton.h"
 #include "controls/NV_ImageHTML.h"
 #include "index/NV_DB_FieldValue_Tag.h"
+#include "library/NV_ClassificationUndo.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "platform/FileLockProbe.h"
 #include "windows/frmWriteLevel1Flags.h"
@@ -65,6 +66,14 @@ protected:
     void waitForEnd()
     {
         ASSERT_TRUE(waitFor([this] { return !dialog->IsWorking(); }));
+    }
+
+    QString movedPlace(int clip) const { return level1Dir(kLogic) + "/" + QFileInfo(clips[clip]).fileName(); }
+    static void overwrite(const QString& file, const QByteArray& bytes)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
     }
 
     QStringList clips;
@@ -235,3 +244,81 @@ TEST_F(Level1ClassifyDialog, TheLinkOpensTheBinFolderAlsoWhileWorking)
 }
 
 #include "Level1ClassifyDialogTest.moc"
+
+TEST_F(Level1ClassifyDialog, CtrlZPutsTheMovedPackagesBackIntoTheBinWithTheirRows)
+{
+    open(3);
+    // An earlier star write: the category write replaces it as what Ctrl+Z takes back.
+    int changed = 0;
+    int written = 0;
+    ASSERT_TRUE(mgr().ClassificationUndo()->Write(
+        rowsOf(clips),
+        [](TNV_DB_FieldValue_Tag& row) {
+            row.SetXingLevel(3);
+            return true;
+        },
+        changed, written));
+    ASSERT_EQ(written, 3);
+    QList<QByteArray> before;
+    for (const QString& clip : clips)
+        before << ReadAll(clip);
+    ASSERT_EQ(listFolder(C_Level1Index_Other), 3);
+    const QString binCode = rowOf(clips[0])->Level1.Code;
+    dialog = std::make_unique<TfrmWriteLevel1Flags>(nullptr, *centre, rowsOf(clips));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    chooseAndGo(kLogic);
+    waitForEnd();
+    ASSERT_EQ(dialog->WriteCount(), 3);
+    ASSERT_EQ(listFolder(C_Level1Index_Other), 0);
+    ASSERT_EQ(mgr().ClassificationUndo()->UndoCount(), 3);
+
+    EXPECT_TRUE(undoLastWrite());
+    for (int i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(ReadAll(clips[i]), before[i]) << i;
+        EXPECT_FALSE(QFileInfo::exists(movedPlace(i))) << i;
+    }
+    EXPECT_TRUE(packagesIn(level1Dir(kLogic)).isEmpty());
+    EXPECT_EQ(listFolder(kLogic), 0);
+    // The bin's view lists them again, uncategorised, with the stars of the earlier write.
+    ASSERT_EQ(listFolder(C_Level1Index_Other), 3);
+    for (const QString& clip : clips) {
+        const TNV_DB_FieldValue_Tag* row = rowOf(clip);
+        ASSERT_NE(row, nullptr) << clip.toStdString();
+        EXPECT_EQ(row->Level1.Code, binCode) << clip.toStdString();
+        EXPECT_EQ(row->XingLevel, 3) << clip.toStdString();
+    }
+    EXPECT_FALSE(mgr().ClassificationUndo()->CanUndo()) << "once";
+}
+
+TEST_F(Level1ClassifyDialog, CtrlZLeavesAPackageChangedSinceOrWhoseOldPlaceIsTaken)
+{
+    open(3);
+    const QByteArray untouched = ReadAll(clips[2]);
+    chooseAndGo(kLogic);
+    waitForEnd();
+    ASSERT_EQ(dialog->WriteCount(), 3);
+    // Another program saves clip 0 in its new place, and a new file takes clip 1's old name.
+    const QByteArray theirs = ReadAll(movedPlace(0)) + QByteArray(16, '\0');
+    overwrite(movedPlace(0), theirs);
+    const QByteArray newcomer("another file under the old name");
+    overwrite(clips[1], newcomer);
+    const QByteArray moved1 = ReadAll(movedPlace(1));
+
+    EXPECT_FALSE(undoLastWrite()) << "the dialog tells that not everything came back";
+    EXPECT_EQ(ReadAll(movedPlace(0)), theirs);
+    EXPECT_FALSE(QFileInfo::exists(clips[0]));
+    EXPECT_EQ(ReadAll(clips[1]), newcomer);
+    EXPECT_EQ(ReadAll(movedPlace(1)), moved1);
+    EXPECT_EQ(ReadAll(clips[2]), untouched);
+    EXPECT_FALSE(QFileInfo::exists(movedPlace(2)));
+    // The two that stayed keep their rows in the category.
+    ASSERT_EQ(listFolder(kLogic), 2);
+    for (const int stayed : {0, 1}) {
+        const TNV_DB_FieldValue_Tag* row = rowOf(movedPlace(stayed));
+        ASSERT_NE(row, nullptr) << stayed;
+        EXPECT_EQ(row->Level1.Code, QStringLiteral("LJTS")) << stayed;
+    }
+    ASSERT_EQ(listFolder(C_Level1Index_Other), 1);
+    EXPECT_NE(rowOf(clips[2]), nullptr);
+}

@@ -66,6 +66,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Stops the grid worker and the count, empties the grid and starts a new
+    // generation, so that nothing of the old view reaches the new one.
+    void BeginNewListing();
     void ConnectHandlers();
     void UpdateDialogButtons();
     void ToggleMaximized();

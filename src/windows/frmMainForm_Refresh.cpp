@@ -94,6 +94,21 @@ void TfrmMainForm::ShowTabBar(bool IsBin)
     }
 }
 
+void TfrmMainForm::BeginNewListing()
+{
+    ShowGridHintPanel(true);
+    FreeThread_RGrid();
+    // Pages of the old view still queued carry the old generation and are dropped.
+    ++FGeneration;
+    FListingFinished = false;
+    FCountWorker->Stop();
+    TNV_ImageGrids* grid = FControls.imggridPPTGrid;
+    grid->ClearCells();
+    grid->SetScrollY(0);
+    grid->Paint();
+    FThumbFeeder->Reset(FGeneration);
+}
+
 bool TfrmMainForm::RefreshForm()
 {
     if (FRefreshDepth > 0) {
@@ -110,17 +125,7 @@ bool TfrmMainForm::RefreshForm()
     const TDepthGuard depth(FRefreshDepth);
     TNV_DB_Mgr* db = FControlCenter.DBMgr();
     const TNV_CategoryInfo_XML* tree = FControlCenter.CategoryInfo_XML();
-    ShowGridHintPanel(true);
-    FreeThread_RGrid();
-    // Pages of the old view still queued carry the old generation and are dropped.
-    ++FGeneration;
-    FListingFinished = false;
-    FCountWorker->Stop();
-    TNV_ImageGrids* grid = FControls.imggridPPTGrid;
-    grid->ClearCells();
-    grid->SetScrollY(0);
-    grid->Paint();
-    FThumbFeeder->Reset(FGeneration);
+    BeginNewListing();
     if (db)
         db->NewThreadFlagGUID();
     for (TNV_ImageButton* button : FControls.btnLevel1)

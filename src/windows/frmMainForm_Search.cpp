@@ -19,16 +19,7 @@ bool TfrmMainForm::ShowSearch(const QString& Text)
     if (FRefreshDepth > 0 || Text.trimmed().isEmpty() || db == nullptr || tree == nullptr)
         return false;
     ++FRefreshDepth;
-    ShowGridHintPanel(true);
-    FreeThread_RGrid();
-    ++FGeneration;
-    FListingFinished = false;
-    FCountWorker->Stop();
-    TNV_ImageGrids* grid = FControls.imggridPPTGrid;
-    grid->ClearCells();
-    grid->SetScrollY(0);
-    grid->Paint();
-    FThumbFeeder->Reset(FGeneration);
+    BeginNewListing();
     db->NewThreadFlagGUID();
     SetViewCount(0);
     TNV_DB_FieldValue_Tag filter;

@@ -70,8 +70,13 @@ bool TNV_PPTFile_Mgr::WritePackageAndRow(int SelectIndex, std::int32_t RowIndex,
 
         const QString backup = GetBackupFileName(row->FileName);
         // Without its safety copy a package is not rewritten: a crash half way
-        // would leave nothing to go back to.
-        if (!QDir().mkpath(GetBackupDirOfFile(row->FileName)) || !SafeFileCopy::Snapshot(row->FileName, backup))
+        // would leave nothing to go back to. Another process ending its own
+        // write removes the backup folder once it is empty, and may do so
+        // between our mkpath and our link: then the folder is made again.
+        bool saved = false;
+        for (int attempt = 0; attempt < 3 && !saved; ++attempt)
+            saved = QDir().mkpath(GetBackupDirOfFile(row->FileName)) && SafeFileCopy::Snapshot(row->FileName, backup);
+        if (!saved)
             return false;
 
         if (!reader.WriteFileInfo(IsReOpen))

@@ -1,6 +1,8 @@
 // Text search benchmark. Part one imports generated packages (slides with
 // about 3 KB of text, half Chinese, half English, Zipf-distributed words)
-// twice, with and without the text index, for the import's overhead. Part two
+// twice, with and without the text index, for the import's overhead: until
+// the import reports (the text index follows on a thread of its own) and
+// until the index has caught up. Part two
 // fills the text index alone with as many generated clips and times the
 // first page of a rare word, a common word and a two-character Chinese term.
 // Prints `RESULT <name>=<value>`. Sizes: BENCH_SEARCH_IMPORT (default 2000
@@ -78,10 +80,29 @@ public:
         std::shuffle(FHanzi.begin(), FHanzi.end(), vocabulary);
         Cumulative(FWordCdf, FWords.size(), 1.05);
         Cumulative(FHanziCdf, FHanzi.size(), 0.9);
+        // Chinese is written in words too, mostly of two characters, without
+        // spaces between them: the vocabulary's words are made of characters
+        // drawn with their own frequencies, and text draws whole words.
+        std::mt19937_64 chinese(11);
+        for (int i = 0; i < 50000; ++i) {
+            const int roll = static_cast<int>(chinese() % 100);
+            const int length = roll < 15 ? 1 : roll < 80 ? 2 : roll < 92 ? 3 : 4;
+            QString word;
+            for (int k = 0; k < length; ++k)
+                word += FHanzi[PickWith(FHanziCdf, chinese)];
+            FChineseWords << word;
+        }
     }
 
     const QStringList& Words() const { return FWords; }
-    const QStringList& Hanzi() const { return FHanzi; }
+    // The most frequent two-character word from rank From on.
+    QString ChineseTwoCharacters(int From) const
+    {
+        for (qsizetype i = From; i < FChineseWords.size(); ++i)
+            if (FChineseWords[i].size() == 2)
+                return FChineseWords[i];
+        return {};
+    }
 
     // About `bytes` of UTF-8 over `slides` slides.
     std::vector<TClipSlideText> Slides(int clip, int bytes = 3000, int slides = 6)
@@ -96,8 +117,9 @@ public:
                     text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
                     size += static_cast<int>(word.size()) + 1;
                 } else {
-                    text += FHanzi[Pick(FHanziCdf)];
-                    size += 3;
+                    const QString& word = FChineseWords[Pick(FWordCdf)];
+                    text += word;
+                    size += 3 * static_cast<int>(word.size());
                 }
             }
             result.push_back({number, text, QString()});
@@ -114,9 +136,10 @@ private:
         for (double& value : cdf)
             value /= sum;
     }
-    qsizetype Pick(const std::vector<double>& cdf)
+    qsizetype Pick(const std::vector<double>& cdf) { return PickWith(cdf, FRandom); }
+    static qsizetype PickWith(const std::vector<double>& cdf, std::mt19937_64& random)
     {
-        const double u = std::uniform_real_distribution<double>(0, 1)(FRandom);
+        const double u = std::uniform_real_distribution<double>(0, 1)(random);
         return std::min<qsizetype>(std::lower_bound(cdf.begin(), cdf.end(), u) - cdf.begin(),
                                    static_cast<qsizetype>(cdf.size()) - 1);
     }
@@ -124,6 +147,7 @@ private:
     std::mt19937_64 FRandom;
     QStringList FWords;
     QStringList FHanzi;
+    QStringList FChineseWords;
     std::vector<double> FWordCdf;
     std::vector<double> FHanziCdf;
 };
@@ -168,8 +192,15 @@ double FolderMegabytes(const QString& folder)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// One whole import of the drop folder into a library and index of its own.
-double TimeImport(const QString& sandbox, const QString& name, const QString& drop, bool withText)
+// One whole import of the drop folder into a library and index of its own:
+// until the import reports, and until the text index has caught up with it.
+struct ImportTimes
+{
+    double Import = 0;
+    double TextWritten = 0;
+};
+
+ImportTimes TimeImport(const QString& sandbox, const QString& name, const QString& drop, bool withText)
 {
     QDir(sandbox).mkpath(name);
     AppSettings::SetValue(QString::fromLatin1(C_Reg_SoftKey_MyPPTClipDir), sandbox + u'/' + name);
@@ -184,14 +215,20 @@ double TimeImport(const QString& sandbox, const QString& name, const QString& dr
     if (!module.Connected())
         std::fprintf(stderr, "%s\n", qPrintable(module.LastError()));
     TNV_PPTFile_Mgr::ImportOutcome outcome = TNV_PPTFile_Mgr::ImportOutcome::Failed;
-    const double seconds = Seconds([&] {
-        mgr.Empty();
-        mgr.AddFileOrDir(drop);
-        outcome = mgr.RunImportPhases(stop);
-    });
+    ImportTimes times;
+    const auto start = Clock::now();
+    mgr.Empty();
+    mgr.AddFileOrDir(drop);
+    outcome = mgr.RunImportPhases(stop);
+    times.Import = std::chrono::duration<double>(Clock::now() - start).count();
+    mgr.ClipText()->WaitWritten();
+    times.TextWritten = std::chrono::duration<double>(Clock::now() - start).count();
     if (outcome != TNV_PPTFile_Mgr::ImportOutcome::Done || mgr.ImportRowCount() == 0)
         std::fprintf(stderr, "import of %s failed (%d rows)\n", qPrintable(name), mgr.ImportRowCount());
-    return seconds;
+    if (withText && mgr.ClipText()->Index().ClipCount() != mgr.ImportRowCount())
+        std::fprintf(stderr, "the text index holds %d clips of %d\n", mgr.ClipText()->Index().ClipCount(),
+                     mgr.ImportRowCount());
+    return times;
 }
 
 double FirstPageMs(const TClipTextIndex& index, const QString& query, int& total)
@@ -225,15 +262,19 @@ int main(int argc, char** argv)
         for (int clip = 0; clip < packages; ++clip)
             WritePackage(QStringLiteral("%1/deck%2.pptx").arg(drop).arg(clip, 6, 10, QChar(u'0')), maker.Slides(clip));
         double cpu = CpuSeconds();
-        const double plain = TimeImport(sandbox.path(), QStringLiteral("plain"), drop, false);
+        const double plain = TimeImport(sandbox.path(), QStringLiteral("plain"), drop, false).Import;
         const double plainCpu = CpuSeconds() - cpu;
         cpu = CpuSeconds();
-        const double text = TimeImport(sandbox.path(), QStringLiteral("text"), drop, true);
+        const ImportTimes text = TimeImport(sandbox.path(), QStringLiteral("text"), drop, true);
         const double textCpu = CpuSeconds() - cpu;
         Result("import_packages", packages);
         Result("import_without_text_s", plain);
-        Result("import_with_text_s", text);
-        Result("text_import_overhead", text / plain);
+        // The import as its user waits for it: the text follows on the writer's thread.
+        Result("import_with_text_s", text.Import);
+        Result("text_import_overhead", text.Import / plain);
+        // Until a search finds every imported clip.
+        Result("text_index_caught_up_s", text.TextWritten);
+        Result("text_caught_up_overhead", text.TextWritten / plain);
         Result("import_without_text_cpu_s", plainCpu);
         Result("import_with_text_cpu_s", textCpu);
         Result("text_import_overhead_cpu", textCpu / plainCpu);
@@ -267,9 +308,8 @@ int main(int argc, char** argv)
     Result("search_matches_rare_word", total);
     Result("search_first_page_ms_common_word", FirstPageMs(index, maker.Words()[3], total));
     Result("search_matches_common_word", total);
-    Result("search_first_page_ms_chinese_2char", FirstPageMs(index, maker.Hanzi()[0] + maker.Hanzi()[1], total));
+    Result("search_first_page_ms_chinese_2char", FirstPageMs(index, maker.ChineseTwoCharacters(0), total));
     Result("search_matches_chinese_2char", total);
-    Result("search_first_page_ms_chinese_2char_rare",
-           FirstPageMs(index, maker.Hanzi()[3000] + maker.Hanzi()[3001], total));
+    Result("search_first_page_ms_chinese_2char_rare", FirstPageMs(index, maker.ChineseTwoCharacters(30000), total));
     return 0;
 }

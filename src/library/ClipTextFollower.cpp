@@ -1,4 +1,4 @@
-// ClipTextFollower: the package's slides through SlideTextReader into the
+// ClipTextFollower: the operations' changes through ClipTextWriter into the
 // index module's TClipTextIndex. Failures here never fail the operation: the
 // index is marked incomplete and the next search rebuilds it.
 #include "library/ClipTextFollower.h"
@@ -7,24 +7,13 @@
 #include "index/NV_DB_FieldValue_Tag.h"
 #include "index/NV_DB_Mgr.h"
 #include "index/dbfrmDataModule.h"
-#include "package/SlideTextReader.h"
+#include "library/ClipTextWriter.h"
 
 namespace {
 
 // Rows listed and read per page of a rebuild: a page's thumbnails are held
 // until it is done.
 constexpr int RebuildPageRows = 200;
-
-std::vector<TClipSlideText> ReadSlides(const QString& FileName)
-{
-    std::vector<TClipSlideText> slides;
-    SlideTextReader reader;
-    if (!reader.Read(FileName))
-        return slides;
-    for (const TSlideText& slide : reader.Slides())
-        slides.push_back({slide.Number, slide.Text, slide.Notes});
-    return slides;
-}
 
 } // namespace
 
@@ -35,71 +24,84 @@ ClipTextFollower::ClipTextFollower(TdbfrmDataModule* DataModule, const QString& 
 
 ClipTextFollower::~ClipTextFollower() = default;
 
-TClipTextIndex& ClipTextFollower::Index()
+ClipTextWriter& ClipTextFollower::Writer() const
 {
-    if (!FIndex) {
+    if (!FWriter) {
         TdbfrmDataModule* module = FDataModule ? FDataModule : dbfrmDataModule;
         const QString folder = !FFolder.isEmpty() ? FFolder
                                : module           ? TClipTextIndex::FolderFor(module->ConnectParams())
                                                   : TClipTextIndex::FolderFor(TdbfrmDataModule::ProgramConnectParams());
-        FIndex = std::make_unique<TClipTextIndex>(folder);
+        FWriter = ClipTextWriter::For(folder);
     }
-    return *FIndex;
+    return *FWriter;
+}
+
+const TClipTextIndex& ClipTextFollower::Index() const
+{
+    Writer().WaitIdle();
+    return Writer().Index();
 }
 
 ClipTextFollower::Scope::Scope(ClipTextFollower& Follower) : FFollower(Follower)
 {
-    if (FFollower.FScopes++ == 0 && FFollower.FEnabled)
-        FOpened = FFollower.Index().BeginWrite();
-    else if (!FFollower.FEnabled)
-        FFollower.Index().MarkIncomplete();
+    if (FFollower.FScopes++ != 0)
+        return;
+    if (FFollower.FEnabled) {
+        FOpened = true;
+        FFollower.Writer().BeginOperation();
+    } else {
+        FFollower.Writer().WithIndex([](TClipTextIndex& index) { index.MarkIncomplete(); });
+    }
 }
 
 ClipTextFollower::Scope::~Scope()
 {
     if (--FFollower.FScopes == 0 && FOpened)
-        FFollower.Index().EndWrite();
+        FFollower.Writer().EndOperation();
 }
 
 void ClipTextFollower::Stored(const TNV_DB_FieldValue_Tag& Row)
 {
-    if (!Index().IsWriting())
-        return;
-    const QString name = Row.NewFileName.isEmpty() ? Row.FileName : Row.NewFileName;
-    GuardedCall(false, [&] { return Index().Put(Row, ReadSlides(name)); });
+    if (FEnabled)
+        Writer().Store(Row);
 }
 
 void ClipTextFollower::Changed(const TNV_DB_FieldValue_Tag& Row, const QString& OldFileName)
 {
-    if (!Index().IsWriting())
-        return;
-    // A clip the index never had (written before the index existed) is read whole.
-    if (!Index().UpdateRow(Row, OldFileName))
-        Stored(Row);
+    if (FEnabled)
+        Writer().Change(Row, OldFileName);
 }
 
 void ClipTextFollower::Removed(const QString& FileName)
 {
-    if (Index().IsWriting())
-        Index().Remove(FileName);
+    if (FEnabled)
+        Writer().Remove(FileName);
 }
 
 void ClipTextFollower::FolderRescanned(const QString& Folder, const QStringList& Present)
 {
-    if (Index().IsWriting())
-        Index().RemoveFolderExcept(Folder, Present);
+    if (FEnabled)
+        Writer().RescanFolder(Folder, Present);
+}
+
+bool ClipTextFollower::WaitWritten(const std::atomic<bool>* Stop) const
+{
+    return Writer().WaitIdle(Stop);
 }
 
 bool ClipTextFollower::IsComplete() const
 {
-    return const_cast<ClipTextFollower*>(this)->Index().IsComplete();
+    return Index().IsComplete();
 }
 
 bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
 {
+    // What was handed over before goes in first: the rebuild starts after it.
+    if (!WaitWritten(&Stop))
+        return false;
     return GuardedCall(false, [&] {
         Scope scope(*this);
-        if (!Index().IsWriting() || !Index().Clear())
+        if (!Writer().WithIndex([](TClipTextIndex& index) { return index.IsWriting() && index.Clear(); }))
             return false;
         // A manager of its own: the current rows of the library's one are the grid's.
         TNV_DB_Mgr rows(FDataModule);
@@ -107,21 +109,22 @@ bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
         filter.Empty();
         filter.EmptyFilter();
         for (int from = 1;; from += RebuildPageRows) {
-            if (Stop)
+            // The writer reads one page's packages while the next is listed.
+            if (Stop || !Writer().WaitQueueBelow(RebuildPageRows, &Stop))
                 return false;
             bool isOver = false;
             rows.ClearDBValue();
             if (!rows.QueryDB_PPTInfo_Level(&filter, from, from + RebuildPageRows - 1, isOver))
                 return false;
-            for (int index = 0; index < rows.Count() && !Stop; ++index)
+            for (int index = 0; index < rows.Count(); ++index)
                 Stored(*rows.Items(index));
             if (rows.Count() == 0)
                 break;
         }
         rows.ClearDBValue();
-        if (Stop)
+        if (!Writer().WaitQueueBelow(1, &Stop))
             return false;
-        Index().MarkComplete();
+        Writer().WithIndex([](TClipTextIndex& index) { index.MarkComplete(); });
         return true;
     });
 }
@@ -132,13 +135,17 @@ std::vector<TClipTextHit> ClipTextFollower::Search(const QString& Query,
                                                    const std::atomic<bool>& Stop)
 {
     Rebuilt = false;
-    if (!IsComplete()) {
+    Total = 0;
+    if (!WaitWritten(&Stop)) {
+        Error = QStringLiteral("stopped");
+        return {};
+    }
+    if (!Writer().Index().IsComplete()) {
         Rebuilt = true;
         if (!Rebuild(Stop)) {
-            Total = 0;
             Error = Stop ? QStringLiteral("stopped") : QStringLiteral("the text index could not be rebuilt");
             return {};
         }
     }
-    return Index().Search(Query, Filters, First, Count, Total, Error);
+    return Writer().Index().Search(Query, Filters, First, Count, Total, Error);
 }

@@ -1,10 +1,14 @@
 // Keeps the text index of the slides in step with the library: each library
-// operation opens it for writing for its length, hands over the rows it
-// stored, moved or removed, and a search first rebuilds an index that is
-// missing, damaged or missed a change, reading every listed clip's package.
+// operation opens it for writing for its length and hands over the rows it
+// stored, moved or removed to the process's ClipTextWriter, which writes them
+// while the operation goes on; a search first waits for those writes, then
+// rebuilds an index that is missing, damaged or missed a change, reading
+// every listed clip's package.
 #pragma once
 
 #include "index/ClipTextIndex.h"
+
+class ClipTextWriter;
 
 #include <QString>
 
@@ -47,6 +51,8 @@ public:
     // After a rescan of Folder: clips no longer there go.
     void FolderRescanned(const QString& Folder, const QStringList& Present);
 
+    // Waits for the changes handed over so far; false when Stop came first.
+    bool WaitWritten(const std::atomic<bool>* Stop = nullptr) const;
     bool IsComplete() const;
     // Reads every listed clip of the index again; false when stopped or the
     // index could not be listed or written.
@@ -57,16 +63,19 @@ public:
                                      int Count, int& Total, QString& Error, bool& Rebuilt,
                                      const std::atomic<bool>& Stop);
 
-    TClipTextIndex& Index();
+    // The index once the changes handed over so far are written.
+    const TClipTextIndex& Index() const;
 
     // Off: operations leave the text index alone and mark it incomplete
     // (for measuring an import without it).
     void SetEnabled(bool Value) { FEnabled = Value; }
 
 private:
+    ClipTextWriter& Writer() const;
+
     TdbfrmDataModule* FDataModule;
     QString FFolder;
-    std::unique_ptr<TClipTextIndex> FIndex;
+    mutable std::shared_ptr<ClipTextWriter> FWriter;
     int FScopes = 0;
     bool FEnabled = true;
 };

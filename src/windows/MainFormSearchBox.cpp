@@ -8,8 +8,6 @@
 #include <algorithm>
 
 namespace {
-// The last tab ends here in the bar's design.
-constexpr int C_TabsRight = 590;
 constexpr int C_Gap = 8;
 constexpr int C_MinWidth = 64;
 constexpr int C_MaxWidth = 220;
@@ -26,7 +24,11 @@ MainFormSearchBox::MainFormSearchBox(QWidget* Parent, QWidget* RightNeighbour)
     // Only a click puts the keys here: the window's own keys (stars 0 to 5,
     // Ctrl+Z) must reach the grid when the window opens and after a dialog.
     setFocusPolicy(Qt::ClickFocus);
+    // The bar's size and the tabs shown (none in the bin) make its room.
     Parent->installEventFilter(this);
+    for (QWidget* sibling : Parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (sibling != this)
+            sibling->installEventFilter(this);
     Place();
 }
 
@@ -70,15 +72,30 @@ void MainFormSearchBox::keyPressEvent(QKeyEvent* event)
 
 bool MainFormSearchBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // After the bar's own layout has put the toolbar in its new place.
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        QTimer::singleShot(0, this, [this] { Place(); });
+    // After the bar's own layout has put the toolbar and the tabs in place.
+    const QEvent::Type type = event->type();
+    const bool bar = watched == parent() && (type == QEvent::Resize || type == QEvent::Show);
+    const bool sibling = watched != parent() && (type == QEvent::ShowToParent || type == QEvent::HideToParent ||
+                                                 type == QEvent::Move || type == QEvent::Resize);
+    if ((bar || sibling) && !FPlacePending) {
+        FPlacePending = true;
+        QTimer::singleShot(0, this, [this] {
+            FPlacePending = false;
+            Place();
+        });
+    }
     return QLineEdit::eventFilter(watched, event);
 }
 
 void MainFormSearchBox::Place()
 {
     const int right = FRightNeighbour ? FRightNeighbour->x() - C_Gap : parentWidget()->width() - C_Gap;
-    const int width = std::clamp(right - C_TabsRight, C_MinWidth, C_MaxWidth);
+    // Right of whatever the bar shows left of the box: the tabs of a
+    // category, the whole library's count in the bin.
+    int left = 0;
+    for (const QWidget* sibling : parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (sibling != this && !sibling->isHidden() && sibling->x() < right - C_MinWidth)
+            left = std::max(left, sibling->geometry().right() + 1 + C_Gap);
+    const int width = std::clamp(right - left, C_MinWidth, C_MaxWidth);
     setGeometry(right - width, 8, width, 24);
 }

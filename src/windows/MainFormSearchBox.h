@@ -1,6 +1,7 @@
 // The search box of the main window's tab bar: Enter searches the current
 // category for the words, Esc empties the box and goes back to the category.
-// It sits right of the tabs and left of the toolbar, as wide as the room.
+// It sits right of the tabs (or the bin's count) and left of the toolbar,
+// as wide as the room.
 #pragma once
 
 #include <QLineEdit>
@@ -25,4 +26,5 @@ private:
     void Place();
 
     QWidget* FRightNeighbour;
+    bool FPlacePending = false;
 };

@@ -30,7 +30,7 @@ protected:
         return file;
     }
 
-    TClipTextIndex& index() { return mgr->ClipText()->Index(); }
+    const TClipTextIndex& index() { return mgr->ClipText()->Index(); }
 
     // Names (no folder) of the clips the index finds, in its order; filters as a view's.
     QStringList find(const QString& text, const std::vector<TNV_DB_FieldValue_Tag>& filters = {})

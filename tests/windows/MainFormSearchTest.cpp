@@ -3,6 +3,7 @@
 // the whole category.
 #include "WindowFixture.h"
 
+#include "controls/NV_ImageButton.h"
 #include "controls/NV_ImageGrids.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
@@ -84,4 +85,34 @@ TEST_F(MainFormSearchTest, EnterShowsTheHitsAndEscGoesBackToTheCategory)
     EXPECT_TRUE(box->text().isEmpty());
     ASSERT_TRUE(waitFor([&] { return settled(window) && grid->CellCount() == kThemeClips + 2; }));
     EXPECT_TRUE(cellsMatchRows(window));
+}
+
+TEST_F(MainFormSearchTest, TheBoxTakesTheRoomTheBarLeavesAndCoversNothingShown)
+{
+    TfrmMainForm& window = makeForm();
+    ASSERT_TRUE(waitFor([&] { return settled(window); }));
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("edtSearch"));
+    ASSERT_NE(box, nullptr);
+    const TMainFormControls& c = window.Controls();
+    const auto coversNothing = [&] {
+        for (const QWidget* sibling :
+             box->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (sibling != box && sibling->isVisible() && sibling->geometry().intersects(box->geometry()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return coversNothing(); }));
+    const int inCategory = box->width();
+
+    click(c.btnNoLevel);
+    ASSERT_TRUE(waitFor([&] { return settled(window) && c.lblAllClipCount->isVisible(); }));
+    // Without the tabs the box grows into their room, up to a sensible width.
+    ASSERT_TRUE(waitFor([&] { return box->width() > inCategory; }));
+    EXPECT_TRUE(coversNothing());
+    EXPECT_GE(box->width(), 200);
+
+    click(c.btnLevel1[0]);
+    ASSERT_TRUE(waitFor([&] { return settled(window) && c.lblLevel2[0]->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return box->width() == inCategory; }));
+    EXPECT_TRUE(coversNothing());
 }

@@ -261,12 +261,23 @@ int main(int argc, char** argv)
         QDir().mkpath(drop);
         for (int clip = 0; clip < packages; ++clip)
             WritePackage(QStringLiteral("%1/deck%2.pptx").arg(drop).arg(clip, 6, 10, QChar(u'0')), maker.Slides(clip));
-        double cpu = CpuSeconds();
-        const double plain = TimeImport(sandbox.path(), QStringLiteral("plain"), drop, false).Import;
-        const double plainCpu = CpuSeconds() - cpu;
-        cpu = CpuSeconds();
-        const ImportTimes text = TimeImport(sandbox.path(), QStringLiteral("text"), drop, true);
-        const double textCpu = CpuSeconds() - cpu;
+        // Each twice, in turns, the faster run of each counting: neither
+        // pays alone for the first run's cold caches.
+        double plain = 1e9;
+        double plainCpu = 1e9;
+        ImportTimes text{1e9, 1e9};
+        double textCpu = 1e9;
+        for (int round = 0; round < 2; ++round) {
+            double cpu = CpuSeconds();
+            plain =
+                std::min(plain, TimeImport(sandbox.path(), QStringLiteral("plain%1").arg(round), drop, false).Import);
+            plainCpu = std::min(plainCpu, CpuSeconds() - cpu);
+            cpu = CpuSeconds();
+            const ImportTimes times = TimeImport(sandbox.path(), QStringLiteral("text%1").arg(round), drop, true);
+            textCpu = std::min(textCpu, CpuSeconds() - cpu);
+            if (times.Import < text.Import)
+                text = times;
+        }
         Result("import_packages", packages);
         Result("import_without_text_s", plain);
         // The import as its user waits for it: the text follows on the writer's thread.

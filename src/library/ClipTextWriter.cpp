@@ -5,6 +5,7 @@
 
 #include "common/DebugMode.h"
 #include "package/SlideTextReader.h"
+#include "platform/BackgroundPriority.h"
 
 #include <QFileInfo>
 
@@ -169,6 +170,8 @@ int ClipTextWriter::Pending() const
 
 void ClipTextWriter::Run()
 {
+    // The index may lag a little; the window and the operation may not.
+    BackgroundPriority::LowerCurrentThread();
     std::unique_lock lock(FQueueMutex);
     for (;;) {
         if (!FQueue.empty()) {

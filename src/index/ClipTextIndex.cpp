@@ -34,6 +34,7 @@ constexpr Xapian::termpos SlideGap = 100;
 // blocks in the tables). The incomplete marker covers the whole operation.
 constexpr int CommitEvery = 256;
 constexpr const char* CompleteKey = "slidora-complete";
+constexpr const char* ChangesSeenKey = "slidora-changes-seen";
 
 QString IncompleteMarker(const QString& folder)
 {
@@ -128,7 +129,8 @@ QString TClipTextIndex::FolderFor(const TNV_DB_ConnectParams& Params)
     for (QChar& c : name)
         if (!c.isLetterOrNumber() && c != u'.' && c != u'-')
             c = u'_';
-    return ProgramFolder::Path() + QStringLiteral("/db/") + name + QStringLiteral(".search");
+    // Where the local index would live: writable also for an installed program.
+    return ProgramFolder::DataPath() + QStringLiteral("/db/") + name + QStringLiteral(".search");
 }
 
 bool TClipTextIndex::BeginWrite()
@@ -354,5 +356,50 @@ int TClipTextIndex::ClipCount() const
         return static_cast<int>(database.get_doccount());
     } catch (const Xapian::Error&) {
         return 0;
+    }
+}
+
+QHash<QString, QString> TClipTextIndex::Stamps() const
+{
+    QHash<QString, QString> stamps;
+    try {
+        const Xapian::Database database(QFile::encodeName(FFolder).toStdString());
+        // Both values of every document, walked side by side in document order.
+        auto name = database.valuestream_begin(ClipTextTerms::FileNameSlot);
+        auto stamp = database.valuestream_begin(ClipTextTerms::StampSlot);
+        const auto end = database.valuestream_end(ClipTextTerms::FileNameSlot);
+        for (; name != end; ++name) {
+            if (stamp != database.valuestream_end(ClipTextTerms::StampSlot) && stamp.get_docid() < name.get_docid())
+                stamp.skip_to(name.get_docid());
+            const bool stamped =
+                stamp != database.valuestream_end(ClipTextTerms::StampSlot) && stamp.get_docid() == name.get_docid();
+            stamps.insert(QString::fromStdString(*name), stamped ? QString::fromStdString(*stamp) : QString());
+        }
+    } catch (const Xapian::Error&) {
+        stamps.clear();
+    }
+    return stamps;
+}
+
+std::optional<qint64> TClipTextIndex::ChangesSeen() const
+{
+    try {
+        const Xapian::Database database(QFile::encodeName(FFolder).toStdString());
+        bool ok = false;
+        const qint64 value = QString::fromStdString(database.get_metadata(ChangesSeenKey)).toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    } catch (const Xapian::Error&) {
+        return std::nullopt;
+    }
+}
+
+void TClipTextIndex::SetChangesSeen(qint64 Value)
+{
+    if (!FWriter)
+        return;
+    try {
+        FWriter->database.set_metadata(ChangesSeenKey, std::to_string(Value));
+    } catch (const Xapian::Error&) {
+        MarkIncomplete();
     }
 }

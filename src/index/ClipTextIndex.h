@@ -4,10 +4,12 @@
 // filters (category folder, level-1 and level-2 values, star level, tags).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TNV_DB_FieldValue_Tag;
@@ -84,6 +86,14 @@ public:
                                      int Count, int& Total, QString& Error) const;
     // How many clips the database holds.
     int ClipCount() const;
+    // The stamp of every clip held (see TNV_DB_RowStamps), by file name.
+    QHash<QString, QString> Stamps() const;
+
+    // The library's change counter when the database last held all of its
+    // rows as they were (see TNV_DB_ChangeCounter); nothing when unknown.
+    std::optional<qint64> ChangesSeen() const;
+    // Records it with the next commit (while writing).
+    void SetChangesSeen(qint64 Value);
 
 private:
     struct Writer;

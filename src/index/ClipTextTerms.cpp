@@ -3,6 +3,7 @@
 #include "index/ClipTextTerms.h"
 
 #include "index/NV_DB_FieldValue_Tag.h"
+#include "index/NV_DB_RowStamps.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -107,6 +108,7 @@ void SetRow(Xapian::Document& Document, const TNV_DB_FieldValue_Tag& Row, const 
         Document.add_boolean_term(Term(TagPrefix, tag.toCaseFolded()));
     Document.add_value(SortKeySlot, SortKey(Row, FileName));
     Document.add_value(FileNameSlot, FileName.toUtf8().toStdString());
+    Document.add_value(StampSlot, TNV_DB_RowStamps::Stamp(Row.UpDate_DateTime_Tag, Row.LastWriteTime).toStdString());
 }
 
 void ClearRow(Xapian::Document& Document)

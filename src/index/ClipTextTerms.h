@@ -14,6 +14,8 @@ namespace ClipTextTerms {
 
 inline constexpr Xapian::valueno SortKeySlot = 0;
 inline constexpr Xapian::valueno FileNameSlot = 1;
+// The row's stamp (TNV_DB_RowStamps::Stamp) when it was stored.
+inline constexpr Xapian::valueno StampSlot = 2;
 
 // Whether a listing would show the row at all.
 bool IsListable(const TNV_DB_FieldValue_Tag& Row);

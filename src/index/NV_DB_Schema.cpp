@@ -155,6 +155,11 @@ const char* const C_AddContentKeyColumn =
     "ALTER TABLE PPTINFO_TABLE ADD s_contentkey VARCHAR(32) CHARACTER SET ASCII DEFAULT '' NOT NULL";
 const char* const C_CreateContentKeyIndex = "CREATE INDEX IX_PPTINFO_CONTENTKEY ON PPTINFO_TABLE (s_contentkey)";
 
+// Version 4: a counter that every operation raises once its rows are
+// committed, so that a machine's own caches (the text index) learn that
+// another member changed the library.
+const char* const C_CreateChangeCounter = "CREATE SEQUENCE SLIDORA_CHANGES";
+
 const char* const C_ProcedureParams = R"(
   SFILENAME VARCHAR(500), SNEWFILENAME VARCHAR(500), SFILEPATH VARCHAR(500), SFILETYPE VARCHAR(32),
   SLEVEL1CODE VARCHAR(60), SLEVEL1TEXT VARCHAR(120),
@@ -325,6 +330,14 @@ void UpgradeToContentKey(TFbSession& session)
     RunInOwnTransaction(session, QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 3"));
 }
 
+// Version 4 adds the change counter; as before, what exists is kept.
+void UpgradeToChangeCounter(TFbSession& session)
+{
+    if (!Exists(session, "RDB$GENERATORS", "RDB$GENERATOR_NAME", "SLIDORA_CHANGES"))
+        RunInOwnTransaction(session, QString::fromLatin1(C_CreateChangeCounter));
+    RunInOwnTransaction(session, QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 4"));
+}
+
 int StoredVersion(TFbSession& session)
 {
     auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
@@ -344,7 +357,8 @@ QStringList TNV_DB_Schema::ObjectStatements()
     for (const char* sql : C_CreateIndexes)
         statements << QString::fromLatin1(sql);
     statements << QString::fromLatin1(C_CreateFilesTable) << QString::fromLatin1(C_CreateFilesLastIndex)
-               << FilesTrigger() << AddDataProcedure() << QString::fromLatin1(C_DeleteFlagProcedure);
+               << FilesTrigger() << AddDataProcedure() << QString::fromLatin1(C_DeleteFlagProcedure)
+               << QString::fromLatin1(C_CreateChangeCounter);
     return statements;
 }
 
@@ -376,5 +390,7 @@ void TNV_DB_Schema::Upgrade(TFbSession& session)
         UpgradeToFilesTable(session);
     if (version < 3)
         UpgradeToContentKey(session);
+    if (version < 4)
+        UpgradeToChangeCounter(session);
     session.ClearStatements();
 }

@@ -11,7 +11,7 @@ class TFbSession;
 class TNV_DB_Schema
 {
 public:
-    static constexpr int C_SchemaVersion = 3;
+    static constexpr int C_SchemaVersion = 4;
 
     // Creates every object of the current version in a new, empty database;
     // BeforeVersion, when given, runs just before the version is recorded.

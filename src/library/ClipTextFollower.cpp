@@ -4,8 +4,11 @@
 #include "library/ClipTextFollower.h"
 
 #include "common/DebugMode.h"
+#include "index/NV_DB_ChangeCounter.h"
 #include "index/NV_DB_FieldValue_Tag.h"
+#include "index/NV_DB_FileRows.h"
 #include "index/NV_DB_Mgr.h"
+#include "index/NV_DB_RowStamps.h"
 #include "index/dbfrmDataModule.h"
 #include "library/ClipTextWriter.h"
 
@@ -42,10 +45,16 @@ const TClipTextIndex& ClipTextFollower::Index() const
     return Writer().Index();
 }
 
-ClipTextFollower::Scope::Scope(ClipTextFollower& Follower) : FFollower(Follower)
+ClipTextFollower::Scope::Scope(ClipTextFollower& Follower, bool ChangesLibrary)
+    : FFollower(Follower), FChangesLibrary(ChangesLibrary)
 {
     if (FFollower.FScopes++ != 0)
         return;
+    if (FChangesLibrary && FFollower.FEnabled) {
+        const std::optional<qint64> now = TNV_DB_ChangeCounter(FFollower.FDataModule).Current();
+        if (now && FFollower.Writer().ChangesSeen() == now)
+            FInStepAt = now;
+    }
     if (FFollower.FEnabled) {
         FOpened = true;
         FFollower.Writer().BeginOperation();
@@ -56,7 +65,15 @@ ClipTextFollower::Scope::Scope(ClipTextFollower& Follower) : FFollower(Follower)
 
 ClipTextFollower::Scope::~Scope()
 {
-    if (--FFollower.FScopes == 0 && FOpened)
+    if (--FFollower.FScopes != 0)
+        return;
+    if (FChangesLibrary) {
+        // The rows are committed by now: others may look.
+        const std::optional<qint64> raised = TNV_DB_ChangeCounter(FFollower.FDataModule).Raise();
+        if (FOpened && FInStepAt && raised && *raised == *FInStepAt + 1)
+            FFollower.Writer().SetChangesSeen(*raised);
+    }
+    if (FOpened)
         FFollower.Writer().EndOperation();
 }
 
@@ -100,7 +117,9 @@ bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
     if (!WaitWritten(&Stop))
         return false;
     return GuardedCall(false, [&] {
-        Scope scope(*this);
+        Scope scope(*this, false);
+        // Read first: a change made while the rows are listed counts as not seen.
+        const std::optional<qint64> counter = TNV_DB_ChangeCounter(FDataModule).Current();
         if (!Writer().WithIndex([](TClipTextIndex& index) { return index.IsWriting() && index.Clear(); }))
             return false;
         // A manager of its own: the current rows of the library's one are the grid's.
@@ -125,6 +144,47 @@ bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
         if (!Writer().WaitQueueBelow(1, &Stop))
             return false;
         Writer().WithIndex([](TClipTextIndex& index) { index.MarkComplete(); });
+        if (counter)
+            Writer().SetChangesSeen(*counter);
+        return true;
+    });
+}
+
+bool ClipTextFollower::CatchUp(const std::atomic<bool>& Stop)
+{
+    const std::optional<qint64> counter = TNV_DB_ChangeCounter(FDataModule).Current();
+    // Without the index's counter there is nobody to compare with.
+    if (!counter || Writer().ChangesSeen() == counter)
+        return true;
+    if (!WaitWritten(&Stop))
+        return false;
+    return GuardedCall(false, [&] {
+        const std::optional<QHash<QString, QString>> listed = TNV_DB_RowStamps(FDataModule).Listable();
+        if (!listed)
+            return false;
+        Scope scope(*this, false);
+        const QHash<QString, QString> held = Writer().Index().Stamps();
+        for (auto clip = held.cbegin(); clip != held.cend(); ++clip)
+            if (!listed->contains(clip.key()))
+                Removed(clip.key());
+        QStringList changed;
+        for (auto row = listed->cbegin(); row != listed->cend(); ++row)
+            if (held.value(row.key(), QStringLiteral("?")) != row.value())
+                changed << row.key();
+        TNV_DB_Mgr rows(FDataModule);
+        for (qsizetype from = 0; from < changed.size(); from += RebuildPageRows) {
+            if (Stop || !Writer().WaitQueueBelow(RebuildPageRows, &Stop))
+                return false;
+            rows.ClearDBValue();
+            if (!TNV_DB_FileRows::Append(rows, FDataModule, changed.mid(from, RebuildPageRows)))
+                return false;
+            for (int index = 0; index < rows.Count(); ++index)
+                Stored(*rows.Items(index));
+        }
+        rows.ClearDBValue();
+        if (!Writer().WaitQueueBelow(1, &Stop))
+            return false;
+        Writer().SetChangesSeen(*counter);
         return true;
     });
 }
@@ -146,6 +206,15 @@ std::vector<TClipTextHit> ClipTextFollower::Search(const QString& Query,
             Error = Stop ? QStringLiteral("stopped") : QStringLiteral("the text index could not be rebuilt");
             return {};
         }
+    } else if (!CatchUp(Stop)) {
+        Error = Stop ? QStringLiteral("stopped")
+                     : QStringLiteral("the text index could not take in the library's latest changes");
+        return {};
+    }
+    // What was just handed over is in before the search looks.
+    if (!WaitWritten(&Stop)) {
+        Error = QStringLiteral("stopped");
+        return {};
     }
     return Writer().Index().Search(Query, Filters, First, Count, Total, Error);
 }

@@ -14,6 +14,7 @@ class ClipTextWriter;
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TNV_DB_FieldValue_Tag;
@@ -29,11 +30,14 @@ public:
     ClipTextFollower(const ClipTextFollower&) = delete;
     ClipTextFollower& operator=(const ClipTextFollower&) = delete;
 
-    // Writing for the length of one operation; nested uses share one.
+    // Writing for the length of one operation; nested uses share one. An
+    // operation that changes the library raises the index's change counter
+    // when it ends (after its rows are committed); when nobody else changed
+    // the library meanwhile, the text index then still holds all of it.
     class Scope
     {
     public:
-        explicit Scope(ClipTextFollower& Follower);
+        explicit Scope(ClipTextFollower& Follower, bool ChangesLibrary = true);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -41,6 +45,10 @@ public:
     private:
         ClipTextFollower& FFollower;
         bool FOpened = false;
+        bool FChangesLibrary = true;
+        // The counter at the start when the text index held the library as
+        // it was then.
+        std::optional<qint64> FInStepAt;
     };
 
     // The row's package has been stored: its slides are read and kept.
@@ -58,7 +66,15 @@ public:
     // index could not be listed or written.
     bool Rebuild(const std::atomic<bool>& Stop);
 
-    // Rebuilds first when needed (Rebuilt says so), then searches.
+    // Brings in what others changed in the library since the text index
+    // last held all of it (another member of a shared library, a program
+    // that could not write the index): rows whose stamp differs are read
+    // again, rows no longer listed dropped. True when there was nothing to
+    // do or it is done; false when stopped or the index could not be read.
+    bool CatchUp(const std::atomic<bool>& Stop);
+
+    // Rebuilds first when needed (Rebuilt says so), catches up with others'
+    // changes, then searches.
     std::vector<TClipTextHit> Search(const QString& Query, const std::vector<TNV_DB_FieldValue_Tag>& Filters, int First,
                                      int Count, int& Total, QString& Error, bool& Rebuilt,
                                      const std::atomic<bool>& Stop);

@@ -126,6 +126,28 @@ void ClipTextWriter::RescanFolder(const QString& Folder, const QStringList& Pres
     Post(std::move(change));
 }
 
+void ClipTextWriter::SetChangesSeen(qint64 Value)
+{
+    QueuedChange change;
+    change.What = QueuedChange::Kind::ChangesSeen;
+    change.Value = Value;
+    {
+        std::lock_guard lock(FQueueMutex);
+        FChangesSeen = Value;
+    }
+    Post(std::move(change));
+}
+
+std::optional<qint64> ClipTextWriter::ChangesSeen() const
+{
+    {
+        std::lock_guard lock(FQueueMutex);
+        if (FChangesSeen)
+            return FChangesSeen;
+    }
+    return FIndex.ChangesSeen();
+}
+
 void ClipTextWriter::Post(QueuedChange Change)
 {
     {
@@ -255,6 +277,12 @@ void ClipTextWriter::Apply(QueuedChange& Change)
         std::lock_guard indexLock(FIndexMutex);
         if (open())
             FIndex.RemoveFolderExcept(Change.Name, Change.Present);
+        break;
+    }
+    case QueuedChange::Kind::ChangesSeen: {
+        std::lock_guard indexLock(FIndexMutex);
+        if (FIndex.IsWriting())
+            FIndex.SetChangesSeen(Change.Value);
         break;
     }
     }

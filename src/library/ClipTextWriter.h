@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class ClipTextWriter
@@ -50,6 +51,12 @@ public:
     void Remove(const QString& FileName);
     // A rescan of Folder found the clips of Present there.
     void RescanFolder(const QString& Folder, const QStringList& Present);
+    // Once what was handed over before is written, the index holds the
+    // library as it was at this value of its change counter.
+    void SetChangesSeen(qint64 Value);
+    // The last value handed over by SetChangesSeen in this process, or the
+    // one the index records.
+    std::optional<qint64> ChangesSeen() const;
 
     // Waits until every change handed over is written and the index let go
     // (and no operation is open); false when Stop was raised first.
@@ -77,12 +84,13 @@ public:
 private:
     struct QueuedChange
     {
-        enum class Kind { Store, Change, Remove, RescanFolder };
+        enum class Kind { Store, Change, Remove, RescanFolder, ChangesSeen };
         Kind What = Kind::Store;
         TNV_DB_FieldValue_Tag Row;
         // The old name of a change, the clip of a removal, the rescanned folder.
         QString Name;
         QStringList Present;
+        qint64 Value = 0;
     };
     void Post(QueuedChange Change);
     void Run();
@@ -103,5 +111,6 @@ private:
     bool FApplying = false;
     bool FOpen = false;
     bool FQuitting = false;
+    std::optional<qint64> FChangesSeen;
     std::thread FThread;
 };

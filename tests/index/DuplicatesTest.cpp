@@ -89,7 +89,8 @@ protected:
         ASSERT_TRUE(Module->Connected()) << Module->LastError().toStdString();
         Mgr = std::make_unique<TNV_DB_Mgr>(Module.get());
     }
-    // What an index of schema 2 had: no key column, no key index, and a
+    // What an index of schema 2 had: no key column, no key index, no change
+    // counter, and a
     // procedure without the key (its body does not matter to the upgrade,
     // only that it has no key parameter and so would be left alone if the
     // upgrade looked at the version alone).
@@ -98,6 +99,7 @@ protected:
         return {QStringLiteral("CREATE OR ALTER PROCEDURE ADDDATA_PPTINFO (SFILENAME VARCHAR(500)) AS BEGIN END"),
                 QStringLiteral("DROP INDEX IX_PPTINFO_CONTENTKEY"),
                 QStringLiteral("ALTER TABLE PPTINFO_TABLE DROP s_contentkey"),
+                QStringLiteral("DROP SEQUENCE SLIDORA_CHANGES"),
                 QStringLiteral("UPDATE SLIDORA_SCHEMA SET n_version = 2")};
     }
     void ExpectCurrentSchema()
@@ -113,6 +115,9 @@ protected:
                                                           "RDB$PROCEDURE_NAME = 'ADDDATA_PPTINFO' AND "
                                                           "RDB$PARAMETER_TYPE = 0")),
                   32);
+        EXPECT_EQ(CatalogueCount(*session, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE "
+                                                          "RDB$GENERATOR_NAME = 'SLIDORA_CHANGES'")),
+                  1);
     }
 };
 

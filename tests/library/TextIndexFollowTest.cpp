@@ -1,11 +1,14 @@
 // The text index of the slides follows the library: an import stores the
 // words of each package, a classification write and a category move carry
 // the clip's new values and name over, a removal and a rescan drop what left,
-// and a missing or damaged index is rebuilt from the packages.
+// a missing or damaged index is rebuilt from the packages, and another
+// machine's text index of the same library takes in what this one changed.
 #include "LibraryFixture.h"
 
+#include "index/NV_DB_ChangeCounter.h"
 #include "index/NV_DB_Mgr.h"
 #include "library/ClipTextFollower.h"
+#include "library/ClipTextWriter.h"
 #include "support/ClassifiedPackage.h"
 #include "support/SlideDeck.h"
 
@@ -52,6 +55,16 @@ protected:
         filter.EmptyFilter();
         filter.FilterFilePath = level1Dir(level1);
         return filter;
+    }
+
+    // The position in the current rows of the clip of this name, as a selection.
+    TIntegerList selected(const QString& name)
+    {
+        TIntegerList selection;
+        for (int i = 0; i < mgr->DBMgr()->Count(); ++i)
+            if (QFileInfo(mgr->DBMgr()->Items(i)->FileName).fileName() == name)
+                selection.Add(i);
+        return selection;
     }
 
     void importTwo()
@@ -205,4 +218,76 @@ TEST_F(TextIndexFollow, HostileAndEmptyPackagesImportWithoutText)
     EXPECT_TRUE(find("never").isEmpty());
     EXPECT_TRUE(find("aaaaaaaa").isEmpty());
     EXPECT_EQ(find("plain"), QStringList{"plain.pptx"});
+}
+
+TEST_F(TextIndexFollow, AnotherMachinesTextIndexTakesInWhatThisOneChanged)
+{
+    // A member on another machine: the same index database and library, a text
+    // index of its own that none of this process's operations writes.
+    ClipTextFollower other(data.get(), tmp.file("other-machine/PPTFileInfo.search"));
+    const auto otherFinds = [&](const QString& text, const std::vector<TNV_DB_FieldValue_Tag>& filters = {}) {
+        std::atomic<bool> stop{false};
+        int total = 0;
+        QString error;
+        bool rebuilt = false;
+        QStringList names;
+        for (const TClipTextHit& hit : other.Search(text, filters, 0, 100, total, error, rebuilt, stop))
+            names << QFileInfo(hit.FileName).fileName();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return names;
+    };
+    EXPECT_TRUE(otherFinds("quarterly").isEmpty());
+
+    importTwo();
+    EXPECT_EQ(otherFinds("quarterly"), QStringList{"english.pptx"});
+    EXPECT_EQ(otherFinds(QString::fromUtf8("营销")), QStringList{"chinese.pptx"});
+
+    ASSERT_EQ(listFolder(1), 2);
+    TIntegerList english = selected("english.pptx");
+    ASSERT_EQ(english.Count(), 1);
+    mgr->DBMgr()->Items(english[0])->SetXingLevel(3);
+    int written = 0;
+    ASSERT_TRUE(mgr->WritePPTAndDB(&english, false, written));
+    ASSERT_EQ(written, 1);
+    TNV_DB_FieldValue_Tag threeStars = folderFilter(1);
+    threeStars.IsFilterLevelXing = true;
+    threeStars.FilterLevelXing = 3;
+    EXPECT_EQ(otherFinds("growth", {threeStars}), QStringList{"english.pptx"}) << "the new stars came across";
+
+    ASSERT_EQ(listFolder(1), 2);
+    english = selected("english.pptx");
+    int deleted = 0;
+    ASSERT_TRUE(mgr->DeletePPTToRecycleBin(&english, deleted));
+    ASSERT_EQ(deleted, 1);
+    EXPECT_TRUE(otherFinds("quarterly").isEmpty()) << "the removal came across";
+    EXPECT_EQ(otherFinds(QString::fromUtf8("营销")), QStringList{"chinese.pptx"});
+}
+
+TEST_F(TextIndexFollow, OwnOperationsKeepTheIndexInStepUnlessSomeoneElseChangedTheLibrary)
+{
+    importTwo();
+    ClipTextFollower& follower = *mgr->ClipText();
+    std::atomic<bool> stop{false};
+    ASSERT_TRUE(follower.Rebuild(stop));
+    std::shared_ptr<ClipTextWriter> writer = ClipTextWriter::For(index().Folder());
+    const TNV_DB_ChangeCounter counter(data.get());
+    ASSERT_TRUE(counter.Current().has_value());
+    EXPECT_EQ(writer->ChangesSeen(), counter.Current());
+
+    // This machine's own write: the index followed it and still holds everything.
+    ASSERT_EQ(listFolder(1), 2);
+    TIntegerList chinese = selected("chinese.pptx");
+    mgr->DBMgr()->Items(chinese[0])->SetXingLevel(5);
+    int written = 0;
+    ASSERT_TRUE(mgr->WritePPTAndDB(&chinese, false, written));
+    ASSERT_TRUE(follower.WaitWritten());
+    EXPECT_EQ(writer->ChangesSeen(), counter.Current());
+
+    // Someone else's change in between: the next own operation cannot vouch for it.
+    ASSERT_TRUE(counter.Raise().has_value());
+    mgr->DBMgr()->Items(chinese[0])->SetXingLevel(4);
+    ASSERT_TRUE(mgr->WritePPTAndDB(&chinese, false, written));
+    ASSERT_TRUE(follower.WaitWritten());
+    EXPECT_NE(writer->ChangesSeen(), counter.Current());
+    EXPECT_EQ(find(QString::fromUtf8("营销")), QStringList{"chinese.pptx"});
 }

@@ -127,9 +127,10 @@ bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
         TNV_DB_FieldValue_Tag filter;
         filter.Empty();
         filter.EmptyFilter();
+        int handed = 0;
         for (int from = 1;; from += RebuildPageRows) {
             // The writer reads one page's packages while the next is listed.
-            if (Stop || !Writer().WaitQueueBelow(RebuildPageRows, &Stop))
+            if (Stop || !WaitReading(handed, RebuildPageRows, Stop))
                 return false;
             bool isOver = false;
             rows.ClearDBValue();
@@ -137,17 +138,34 @@ bool ClipTextFollower::Rebuild(const std::atomic<bool>& Stop)
                 return false;
             for (int index = 0; index < rows.Count(); ++index)
                 Stored(*rows.Items(index));
+            handed += rows.Count();
             if (rows.Count() == 0)
                 break;
         }
         rows.ClearDBValue();
-        if (!Writer().WaitQueueBelow(1, &Stop))
+        if (!WaitReading(handed, 1, Stop))
             return false;
         Writer().WithIndex([](TClipTextIndex& index) { index.MarkComplete(); });
         if (counter)
             Writer().SetChangesSeen(*counter);
         return true;
     });
+}
+
+bool ClipTextFollower::WaitReading(int Handed, int Count, const std::atomic<bool>& Stop)
+{
+    if (!FReadProgress)
+        return Writer().WaitQueueBelow(Count, &Stop);
+    // About every fifty packages: enough for a count on the screen.
+    constexpr int C_ReportEvery = 50;
+    for (;;) {
+        const int pending = Writer().Pending();
+        FReadProgress(std::max(0, Handed - pending));
+        if (pending < Count)
+            return true;
+        if (!Writer().WaitQueueBelow(std::max(Count, pending - C_ReportEvery + 1), &Stop))
+            return false;
+    }
 }
 
 bool ClipTextFollower::CatchUp(const std::atomic<bool>& Stop)
@@ -172,17 +190,19 @@ bool ClipTextFollower::CatchUp(const std::atomic<bool>& Stop)
             if (held.value(row.key(), QStringLiteral("?")) != row.value())
                 changed << row.key();
         TNV_DB_Mgr rows(FDataModule);
+        int handed = 0;
         for (qsizetype from = 0; from < changed.size(); from += RebuildPageRows) {
-            if (Stop || !Writer().WaitQueueBelow(RebuildPageRows, &Stop))
+            if (Stop || !WaitReading(handed, RebuildPageRows, Stop))
                 return false;
             rows.ClearDBValue();
             if (!TNV_DB_FileRows::Append(rows, FDataModule, changed.mid(from, RebuildPageRows)))
                 return false;
             for (int index = 0; index < rows.Count(); ++index)
                 Stored(*rows.Items(index));
+            handed += rows.Count();
         }
         rows.ClearDBValue();
-        if (!Writer().WaitQueueBelow(1, &Stop))
+        if (!WaitReading(handed, 1, Stop))
             return false;
         Writer().SetChangesSeen(*counter);
         return true;

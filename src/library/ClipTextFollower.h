@@ -13,6 +13,7 @@ class ClipTextWriter;
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,13 +86,20 @@ public:
     // Off: operations leave the text index alone and mark it incomplete
     // (for measuring an import without it).
     void SetEnabled(bool Value) { FEnabled = Value; }
+    // Called on the searching thread while a rebuild or a catch-up reads
+    // packages, with how many of them are read so far.
+    void SetReadProgress(std::function<void(int Read)> Progress) { FReadProgress = std::move(Progress); }
 
 private:
     ClipTextWriter& Writer() const;
+    // Waits until fewer than Count handed-over changes are left, telling the
+    // progress of the Handed ones as the writer gets through them.
+    bool WaitReading(int Handed, int Count, const std::atomic<bool>& Stop);
 
     TdbfrmDataModule* FDataModule;
     QString FFolder;
     mutable std::shared_ptr<ClipTextWriter> FWriter;
     int FScopes = 0;
+    std::function<void(int Read)> FReadProgress;
     bool FEnabled = true;
 };

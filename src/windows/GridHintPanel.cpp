@@ -16,6 +16,14 @@ GridHintPanel::GridHintPanel(QWidget* Parent)
     resize(369, 49);
 }
 
+void GridHintPanel::SetText(const QString& Text)
+{
+    if (Text == FText)
+        return;
+    FText = Text;
+    update();
+}
+
 void GridHintPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -23,5 +31,5 @@ void GridHintPanel::paintEvent(QPaintEvent*)
     painter.setPen(C_HintColor);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setFont(FFont);
-    painter.drawText(rect(), Qt::AlignCenter, C_GridHintText);
+    painter.drawText(rect(), Qt::AlignCenter, FText);
 }

@@ -11,9 +11,13 @@ class GridHintPanel : public QWidget
 public:
     explicit GridHintPanel(QWidget* Parent);
 
+    // The line shown; C_GridHintText until changed.
+    void SetText(const QString& Text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QFont FFont;
+    QString FText = C_GridHintText;
 };

@@ -6,13 +6,14 @@
 #include "library/ClipTextFollower.h"
 
 SearchPageSource::SearchPageSource(TNV_DB_Mgr& DBMgr, TdbfrmDataModule* DataModule, const QString& Query,
-                                   const TNV_DB_FieldValue_Tag& Filter)
+                                   const TNV_DB_FieldValue_Tag& Filter, std::function<void(int Read)> ReadProgress)
     : FDBMgr(&DBMgr),
       FDataModule(DataModule),
       FQuery(Query),
       FFilter(Filter),
       FFollower(std::make_shared<ClipTextFollower>(DataModule))
 {
+    FFollower->SetReadProgress(std::move(ReadProgress));
 }
 
 bool SearchPageSource::operator()(int RowFrom, int RowTo, bool& IsOver, const std::atomic<bool>& Stopping)

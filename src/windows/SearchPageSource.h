@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class ClipTextFollower;
@@ -18,8 +19,10 @@ class TdbfrmDataModule;
 class SearchPageSource
 {
 public:
+    // ReadProgress, when given, is called on the worker's thread with how
+    // many packages a rebuild or catch-up of the text index has read.
     SearchPageSource(TNV_DB_Mgr& DBMgr, TdbfrmDataModule* DataModule, const QString& Query,
-                     const TNV_DB_FieldValue_Tag& Filter);
+                     const TNV_DB_FieldValue_Tag& Filter, std::function<void(int Read)> ReadProgress = {});
 
     // Appends the rows of hits RowFrom..RowTo (1-based); IsOver once no more
     // hits follow. False when the search or the rows could not be read.

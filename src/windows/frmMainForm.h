@@ -58,6 +58,9 @@ public:
     bool ShowSearch(const QString& Text);
     // Where the grid worker's pages arrive; a page of an older view is dropped.
     void ReceiveGridPage(const TNV_GridPage& Page);
+    // While a search first brings the text index up to date: how many
+    // packages it has read, on the loading notice.
+    void ShowTextIndexProgress(quint64 Generation, int Read);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -96,6 +96,7 @@ void TfrmMainForm::ShowTabBar(bool IsBin)
 
 void TfrmMainForm::BeginNewListing()
 {
+    FControls.pnlGridHint->SetText(C_GridHintText);
     ShowGridHintPanel(true);
     FreeThread_RGrid();
     // Pages of the old view still queued carry the old generation and are dropped.

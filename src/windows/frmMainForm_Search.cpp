@@ -9,6 +9,7 @@
 #include "index/NV_DB_Mgr.h"
 #include "library/NV_PPTControlCenter.h"
 #include "windows/ClipCountWorker.h"
+#include "windows/GridHintPanel.h"
 #include "windows/GridThumbnailFeeder.h"
 #include "windows/SearchPageSource.h"
 
@@ -26,12 +27,25 @@ bool TfrmMainForm::ShowSearch(const QString& Text)
     const bool built = FRefreshInfo.BuildFilter(*tree, filter);
     if (built) {
         db->ClearDBValue();
+        // The worker is joined before the window goes, so `this` outlives the calls.
+        const quint64 generation = FGeneration;
+        auto progress = [this, generation](int read) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, read] { ShowTextIndexProgress(generation, read); }, Qt::QueuedConnection);
+        };
         FThreadRefreshGrid = std::make_unique<TNV_Thread_RefreshGrid>(
-            *db, SearchPageSource(*db, FDataModule, Text, filter), C_GridRowsPerPage, FGeneration, this,
-            [this](const TNV_GridPage& page) { ReceiveGridPage(page); });
+            *db, SearchPageSource(*db, FDataModule, Text, filter, std::move(progress)), C_GridRowsPerPage, FGeneration,
+            this, [this](const TNV_GridPage& page) { ReceiveGridPage(page); });
     } else {
         ShowGridHintPanel(false);
     }
     --FRefreshDepth;
     return built;
+}
+
+void TfrmMainForm::ShowTextIndexProgress(quint64 Generation, int Read)
+{
+    if (Generation != FGeneration || FListingFinished || !FControls.pnlGridHint->isVisible())
+        return;
+    FControls.pnlGridHint->SetText(QStringLiteral("正在读取幻灯片文字，已读 %1 个……").arg(Read));
 }

@@ -291,3 +291,19 @@ TEST_F(TextIndexFollow, OwnOperationsKeepTheIndexInStepUnlessSomeoneElseChangedT
     EXPECT_NE(writer->ChangesSeen(), counter.Current());
     EXPECT_EQ(find(QString::fromUtf8("营销")), QStringList{"chinese.pptx"});
 }
+
+TEST_F(TextIndexFollow, ARebuildTellsHowManyPackagesItHasRead)
+{
+    for (int i = 0; i < 7; ++i)
+        makeDeck(QString("drop/deck%1.pptx").arg(i), Cat::Logic, {{{QString("words %1").arg(i)}, {}}});
+    ASSERT_TRUE(import({tmp.file("drop")}));
+    ClipTextFollower& follower = *mgr->ClipText();
+    std::vector<int> told;
+    follower.SetReadProgress([&](int read) { told.push_back(read); });
+    std::atomic<bool> stop{false};
+    ASSERT_TRUE(follower.Rebuild(stop));
+    follower.SetReadProgress({});
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 7) << "the last word counts every package";
+}

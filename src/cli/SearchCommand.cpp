@@ -5,6 +5,7 @@
 #include "cli/CategoryLookup.h"
 #include "cli/CliArguments.h"
 #include "cli/CliSession.h"
+#include "cli/ProgressLine.h"
 #include "cli/StopSignal.h"
 #include "common/NV_LibraryLayout.h"
 #include "index/NV_DB_FieldValue_Tag.h"
@@ -14,11 +15,14 @@
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -86,8 +90,33 @@ int SearchCommand::Run(CliSession& Session, const CliArguments& Arguments)
     ClipTextFollower& follower = *Session.FileMgr().ClipText();
     std::atomic<bool> stop{false};
     const StopSignal signal({&stop});
+    // A rebuild, or taking in others' changes, can read many packages: on a
+    // terminal a line counts them.
+    QElapsedTimer sinceDrawn;
+    bool drawn = false;
+    if (ProgressLine::IsTerminal())
+        follower.SetReadProgress([&](int read) {
+            if (drawn && sinceDrawn.elapsed() < 200)
+                return;
+            sinceDrawn.start();
+            drawn = true;
+            std::fputs(QStringLiteral("\rreading the slides' text: %1 clips\x1b[K").arg(read).toLocal8Bit().constData(),
+                       stderr);
+            std::fflush(stderr);
+        });
+    const auto erase = [&] {
+        if (drawn)
+            std::fputs("\r\x1b[K", stderr);
+        drawn = false;
+    };
+    const auto done = qScopeGuard([&] {
+        follower.SetReadProgress({});
+        erase();
+    });
     if (!follower.IsComplete()) {
-        if (!follower.Rebuild(stop))
+        const bool made = follower.Rebuild(stop);
+        erase();
+        if (!made)
             return Failed(stop ? QStringLiteral("stopped") : QStringLiteral("the text index could not be rebuilt"));
         Err(QStringLiteral("the text index was rebuilt from the packages (%1 clips)")
                 .arg(follower.Index().ClipCount()));
@@ -97,6 +126,7 @@ int SearchCommand::Run(CliSession& Session, const CliArguments& Arguments)
     bool rebuilt = false;
     const std::vector<TClipTextHit> hits =
         follower.Search(text, filters, 0, std::max(1, follower.Index().ClipCount()), total, error, rebuilt, stop);
+    erase();
     if (!error.isEmpty())
         return Failed(error);
     if (Arguments.Has(QStringLiteral("json"))) {

@@ -300,4 +300,7 @@ void ClipTextWriter::CloseWhenIdle()
     FIndex.EndWrite();
     std::lock_guard lock(FQueueMutex);
     FOpen = false;
+    // Committed now: from here on the index says it, also when another
+    // process on this machine wrote it since.
+    FChangesSeen.reset();
 }

@@ -54,8 +54,8 @@ public:
     // Once what was handed over before is written, the index holds the
     // library as it was at this value of its change counter.
     void SetChangesSeen(qint64 Value);
-    // The last value handed over by SetChangesSeen in this process, or the
-    // one the index records.
+    // The value handed over by SetChangesSeen while the index is still
+    // being written, or else the one the index records.
     std::optional<qint64> ChangesSeen() const;
 
     // Waits until every change handed over is written and the index let go

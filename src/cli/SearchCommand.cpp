@@ -142,6 +142,6 @@ int SearchCommand::Run(CliSession& Session, const CliArguments& Arguments)
     }
     for (const TClipTextHit& hit : hits)
         Out(QStringLiteral("%1\n    %2: %3").arg(hit.FileName, Where(hit), hit.Snippet));
-    Out(QStringLiteral("%1 clips").arg(hits.size()));
+    Out(hits.size() == 1 ? QStringLiteral("1 clip") : QStringLiteral("%1 clips").arg(hits.size()));
     return cesOk;
 }

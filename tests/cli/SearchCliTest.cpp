@@ -52,7 +52,7 @@ TEST_F(SearchCli, PrintsClipSlideAndSnippet)
     ASSERT_EQ(lines.size(), 3) << result.out.toStdString();
     EXPECT_EQ(lines[0], libraryDir(1) + "/plan.pptx");
     EXPECT_EQ(lines[1], "    slide 1: Annual plan");
-    EXPECT_EQ(lines[2], "1 clips");
+    EXPECT_EQ(lines[2], "1 clip");
 
     // The index is whole now: no second rebuild.
     const CliResult again = run({"search", QString::fromUtf8("市场")});

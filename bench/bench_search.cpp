@@ -314,6 +314,11 @@ int main(int argc, char** argv)
     Result("index_build_cpu_s", CpuSeconds() - cpuBefore);
     Result("index_mb", FolderMegabytes(folder));
     Result("raw_text_mb", rawBytes / (1024.0 * 1024.0));
+    // What a search that finds the library changed by someone else reads of
+    // the index before it compares: every clip's stamp.
+    std::size_t stamped = 0;
+    Result("index_stamps_ms", Seconds([&] { stamped = static_cast<std::size_t>(index.Stamps().size()); }) * 1000.0);
+    Result("index_stamps_clips", static_cast<double>(stamped));
     int total = 0;
     Result("search_first_page_ms_rare_word", FirstPageMs(index, maker.Words()[30000], total));
     Result("search_matches_rare_word", total);

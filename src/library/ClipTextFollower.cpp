@@ -216,7 +216,10 @@ std::vector<TClipTextHit> ClipTextFollower::Search(const QString& Query,
 {
     Rebuilt = false;
     Total = 0;
-    if (!WaitWritten(&Stop)) {
+    // Right after a large import the writer may still have many packages to
+    // read: they count on the progress as a rebuild's would.
+    const int behind = Writer().Pending();
+    if ((behind > 0 && !WaitReading(behind, 1, Stop)) || !WaitWritten(&Stop)) {
         Error = QStringLiteral("stopped");
         return {};
     }

@@ -17,6 +17,8 @@ namespace {
 // Rows listed and read per page of a rebuild: a page's thumbnails are held
 // until it is done.
 constexpr int RebuildPageRows = 200;
+// A catch-up of more rows than this (and than half the library) rebuilds instead.
+constexpr qsizetype C_CatchUpRowsAtMost = 1000;
 
 } // namespace
 
@@ -180,15 +182,19 @@ bool ClipTextFollower::CatchUp(const std::atomic<bool>& Stop)
         const std::optional<QHash<QString, QString>> listed = TNV_DB_RowStamps(FDataModule).Listable();
         if (!listed)
             return false;
-        Scope scope(*this, false);
         const QHash<QString, QString> held = Writer().Index().Stamps();
-        for (auto clip = held.cbegin(); clip != held.cend(); ++clip)
-            if (!listed->contains(clip.key()))
-                Removed(clip.key());
         QStringList changed;
         for (auto row = listed->cbegin(); row != listed->cend(); ++row)
             if (held.value(row.key(), QStringLiteral("?")) != row.value())
                 changed << row.key();
+        // Looking rows up one by one pays only for a part of the library (an
+        // index written before rows had stamps differs in every one).
+        if (changed.size() > std::max<qsizetype>(C_CatchUpRowsAtMost, listed->size() / 2))
+            return Rebuild(Stop);
+        Scope scope(*this, false);
+        for (auto clip = held.cbegin(); clip != held.cend(); ++clip)
+            if (!listed->contains(clip.key()))
+                Removed(clip.key());
         TNV_DB_Mgr rows(FDataModule);
         int handed = 0;
         for (qsizetype from = 0; from < changed.size(); from += RebuildPageRows) {

@@ -108,6 +108,11 @@ bool ClipTextFollower::WaitWritten(const std::atomic<bool>* Stop) const
     return Writer().WaitIdle(Stop);
 }
 
+bool ClipTextFollower::IsWritten() const
+{
+    return Writer().IsIdle();
+}
+
 bool ClipTextFollower::IsComplete() const
 {
     return Index().IsComplete();

@@ -62,6 +62,8 @@ public:
 
     // Waits for the changes handed over so far; false when Stop came first.
     bool WaitWritten(const std::atomic<bool>* Stop = nullptr) const;
+    // Whether they are all written, without waiting.
+    bool IsWritten() const;
     bool IsComplete() const;
     // Reads every listed clip of the index again; false when stopped or the
     // index could not be listed or written.

@@ -184,6 +184,12 @@ bool ClipTextWriter::WaitQueueBelow(int Count, const std::atomic<bool>* Stop)
     return WaitUntil(Stop, [this, Count] { return static_cast<int>(FQueue.size()) + (FApplying ? 1 : 0) < Count; });
 }
 
+bool ClipTextWriter::IsIdle() const
+{
+    std::lock_guard lock(FQueueMutex);
+    return IsIdleLocked();
+}
+
 int ClipTextWriter::Pending() const
 {
     std::lock_guard lock(FQueueMutex);

@@ -66,6 +66,8 @@ public:
     bool WaitQueueBelow(int Count, const std::atomic<bool>* Stop = nullptr);
     // Changes handed over and not yet written.
     int Pending() const;
+    // Whether everything handed over is written and the index let go.
+    bool IsIdle() const;
 
     // Runs Work on the index while nothing else writes it.
     template <typename Work>

@@ -6,8 +6,10 @@
 #include "controls/NV_ImageButton.h"
 #include "controls/NV_ImageGrids.h"
 #include "index/NV_DB_Mgr.h"
+#include "library/ClipTextFollower.h"
 #include "library/NV_CategoryInfo_XML.h"
 #include "library/NV_PPTControlCenter.h"
+#include "library/NV_PPTFile_Mgr.h"
 #include "windows/ClearMemory.h"
 #include "windows/ClipCountWorker.h"
 #include "windows/ClipOpener.h"
@@ -197,11 +199,38 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
     TfrmMainFormMinimize::CloseWindow();
     FreeThread_RGrid();
     FCountWorker->Stop();
+    // Right after a large import the text index may still be reading slides.
+    // The program stays, out of sight, until it is done: it still answers a
+    // second start (which shows the window again), and a program started
+    // meanwhile would find the index busy and have to rebuild it.
+    const TNV_PPTFile_Mgr* mgr = FControlCenter.PPTFileMgr();
+    if (mgr != nullptr && mgr->ClipText() != nullptr && !mgr->ClipText()->IsWritten()) {
+        event->ignore();
+        hide();
+        FClosePending = true;
+        QTimer::singleShot(C_CloseLookMs, this, [this] { CloseWhenWritten(); });
+        return;
+    }
+    FClosePending = false;
     QWidget::closeEvent(event);
+}
+
+void TfrmMainForm::CloseWhenWritten()
+{
+    // Shown again meanwhile (a second start): the close is off.
+    if (!FClosePending || !isHidden())
+        return;
+    const TNV_PPTFile_Mgr* mgr = FControlCenter.PPTFileMgr();
+    if (mgr != nullptr && mgr->ClipText() != nullptr && !mgr->ClipText()->IsWritten()) {
+        QTimer::singleShot(C_CloseLookMs, this, [this] { CloseWhenWritten(); });
+        return;
+    }
+    close();
 }
 
 void TfrmMainForm::NM_FormShow_SetFocus()
 {
+    FClosePending = false;
     TfrmMainFormMinimize::CloseWindow();
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

@@ -48,6 +48,8 @@ public:
     bool IsGridWorkerRunning() const;
     // The current listing reached its end (not merely stopped).
     bool IsListingFinished() const { return FListingFinished; }
+    // Closed while the text index was still being written: hidden until it is.
+    bool IsClosePending() const { return FClosePending; }
     quint64 ViewGeneration() const { return FGeneration; }
     // The number of RefreshForm calls running now; never more than one.
     int RefreshDepth() const { return FRefreshDepth; }
@@ -76,6 +78,9 @@ private:
     void UpdateDialogButtons();
     void ToggleMaximized();
     void SyncMaximizeButtons();
+    // A close waiting for the text index: closes once it is written.
+    void CloseWhenWritten();
+    static constexpr int C_CloseLookMs = 200;
 
     // Dialog handlers. A dialog that works on the view's rows never meets a
     // running grid worker: it is stopped first, and the view listed again after.
@@ -117,6 +122,7 @@ private:
     int FRefreshDepth = 0;
     int FDialogDepth = 0;
     bool FRefreshPending = false;
+    bool FClosePending = false;
     TNV_Thread_RefreshGrid::TPageHook FPageHook;
     MainFormSearchBox* FSearchBox = nullptr;
     // Last: stopped and joined before anything it hands pages to goes.

@@ -5,7 +5,10 @@
 
 #include "controls/NV_ImageButton.h"
 #include "controls/NV_ImageGrids.h"
+#include "index/ClipTextIndex.h"
 #include "index/NV_DB_Mgr.h"
+#include "index/dbfrmDataModule.h"
+#include "library/ClipTextWriter.h"
 #include "library/NV_PPTControlCenter.h"
 #include "library/NV_PPTFile_Mgr.h"
 #include "support/ClassifiedPackage.h"
@@ -115,4 +118,31 @@ TEST_F(MainFormSearchTest, TheBoxTakesTheRoomTheBarLeavesAndCoversNothingShown)
     ASSERT_TRUE(waitFor([&] { return settled(window) && c.lblLevel2[0]->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return box->width() == inCategory; }));
     EXPECT_TRUE(coversNothing());
+}
+
+TEST_F(MainFormSearchTest, ClosedWhileTheTextIndexIsWrittenTheWindowGoesOnlyWhenItIsDone)
+{
+    TfrmMainForm& window = makeForm();
+    ASSERT_TRUE(waitFor([&] { return settled(window); }));
+    // An operation whose text is not yet written, as right after an import.
+    const std::shared_ptr<ClipTextWriter> writer =
+        ClipTextWriter::For(TClipTextIndex::FolderFor(data->ConnectParams()));
+    ASSERT_TRUE(writer->BeginOperation());
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(window.IsClosePending());
+    writer->EndOperation();
+    ASSERT_TRUE(waitFor([&] { return !window.IsClosePending(); }));
+    EXPECT_TRUE(window.isHidden());
+
+    // A second start while it waits shows the window again, and it stays.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(writer->BeginOperation());
+    EXPECT_FALSE(window.close());
+    window.NM_FormShow_SetFocus();
+    writer->EndOperation();
+    QTest::qWait(3 * 200);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.IsClosePending());
 }

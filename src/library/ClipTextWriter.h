@@ -79,11 +79,11 @@ public:
     // The index itself, for searching (each search opens a reader of its own).
     const TClipTextIndex& Index() const { return FIndex; }
 
+private:
     // Slides of the package at FileName; false when the file is no longer
     // there (a later change moved or removed it).
     static bool ReadSlides(const QString& FileName, std::vector<TClipSlideText>& Slides);
 
-private:
     struct QueuedChange
     {
         enum class Kind { Store, Change, Remove, RescanFolder, ChangesSeen };

@@ -75,6 +75,26 @@ xvfb_start_program() {
 # The whole screen in $work/shot.png.
 shoot() { import -window root "$work/shot.png"; }
 
+# The main window's count label in the last shot, as $work/NAME.png (68x24 at
+# 113,5 in the tab bar, which starts at 53,25).
+count_label() { "$convert" "$work/shot.png" -crop "68x24+$((X + 166))+$((Y + 30))" +repage "$work/$1.png"; }
+# Whether $work/A.png and $work/B.png are the same pixel for pixel.
+same() { [[ "$("$convert" "$work/$1.png" "$work/$2.png" -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" == 0 ]]; }
+# Shoots until the count label holds still for a second (the listing ended),
+# at most TRIES seconds (20 when not given); the label is left in $work/NAME.png.
+settled_label() {
+  shoot
+  count_label "$1"
+  for _ in $(seq "${2:-20}"); do
+    sleep 1
+    shoot
+    count_label settled
+    same settled "$1" && return 0
+    cp "$work/settled.png" "$work/$1.png"
+  done
+  return 1
+}
+
 # Sends SIGTERM to the program and gives it five seconds to end; fails (returns
 # 1) when it is still running then.
 xvfb_stop_program() {

@@ -37,13 +37,14 @@ xvfb_start_display 500
 xvfb_start_program "$work/slidora.log"
 main_x=$X main_y=$Y
 
-# The view's count "%.5d" in the tab bar: 68x24 at 113,5 of the right panel.
-count_label() { "$convert" "$work/shot.png" -crop "68x24+$((main_x + 53 + 113))+$((main_y + 25 + 5))" +repage "$1"; }
+# The view's count "%.5d" in the tab bar into the file named (by the main
+# window's place: X and Y come to be the dialog's).
+main_count_label() { "$convert" "$work/shot.png" -crop "68x24+$((main_x + 53 + 113))+$((main_y + 25 + 5))" +repage "$1"; }
 # The bin (where packages without a category go), as it is before the import.
 xdotool mousemove $((main_x + 26)) $((main_y + 235)) click 1
 sleep 2
 shoot
-count_label "$work/count-before.png"
+main_count_label "$work/count-before.png"
 
 # The import button in the left column (30x30 at 11,286).
 xdotool mousemove $((main_x + 26)) $((main_y + 301)) click 1
@@ -90,7 +91,7 @@ done
 xdotool search --onlyvisible --name '添加素材' >/dev/null 2>&1 && fail "the import did not end within two minutes"
 sleep 3
 shoot
-count_label "$work/count-after.png"
+main_count_label "$work/count-after.png"
 differing=$(compare -metric AE "$work/count-before.png" "$work/count-after.png" null: 2>&1)
 [[ "$differing" =~ ^[0-9]+$ && "$differing" -gt 0 ]] || fail "the count in the window did not change ($differing)"
 

@@ -41,9 +41,6 @@ xvfb_start_display 90
 
 xvfb_start_program "$work/slidora.log"
 
-# The count label (68x24 at 113,5 in the tab bar, which starts at 53,25).
-count_label() { "$convert" "$work/shot.png" -crop "68x24+$((X + 166))+$((Y + 30))" +repage "$work/$1.png"; }
-same() { [[ "$("$convert" "$work/$1.png" "$work/$2.png" -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" == 0 ]]; }
 # Clips of the library whose core properties carry this star text.
 stars_in_packages() {
   python3 - "$work/library" "$1" <<'PY'
@@ -58,28 +55,13 @@ print(hits)
 PY
 }
 
-# Shoots until the count label holds still for a second (the listing ended).
-settled_label() {
-  count_label "$1"
-  for _ in $(seq 20); do
-    sleep 1
-    shoot
-    count_label settled
-    same settled "$1" && return 0
-    cp "$work/settled.png" "$work/$1.png"
-  done
-  return 1
-}
-
 # The bin: exactly one clip, so its count label reads 00001.
 xdotool mousemove $((X + 26)) $((Y + 235)) click 1
 sleep 1
-shoot
 settled_label one || fail "the bin's count label does not settle"
 # The first category: six clips.
 xdotool mousemove $((X + 26)) $((Y + 39)) click 1
 sleep 1
-shoot
 settled_label six || fail "the category's count label does not settle"
 same one six && fail "the count label does not change between 1 and 6 clips"
 

@@ -69,22 +69,6 @@ PY
 xvfb_start_display 130
 xvfb_start_program "$work/slidora.log"
 
-# The count label (68x24 at 113,5 in the tab bar, which starts at 53,25).
-count_label() { "$convert" "$work/shot.png" -crop "68x24+$((X + 166))+$((Y + 30))" +repage "$work/$1.png"; }
-same() { [[ "$("$convert" "$work/$1.png" "$work/$2.png" -metric AE -compare -format '%[distortion]' info: 2>/dev/null)" == 0 ]]; }
-# Shoots until the count label holds still for a second (the listing ended).
-settled_label() {
-  shoot
-  count_label "$1"
-  for _ in $(seq 30); do
-    sleep 1
-    shoot
-    count_label settled
-    same settled "$1" && return 0
-    cp "$work/settled.png" "$work/$1.png"
-  done
-  return 1
-}
 # The search box: its right edge 8 left of the toolbar (at 665 in the bar at
 # the window's first size), 24 high at 8 in the bar.
 search_for() {
@@ -98,24 +82,24 @@ search_for() {
 
 xdotool mousemove $((X + 26)) $((Y + 39)) click 1
 sleep 1
-settled_label one || fail "the first category's count label does not settle"
+settled_label one 30 || fail "the first category's count label does not settle"
 xdotool mousemove $((X + 26)) $((Y + 235)) click 1
 sleep 1
-settled_label bin || fail "the bin's count label does not settle"
+settled_label bin 30 || fail "the bin's count label does not settle"
 same one bin && fail "the count label does not change between 1 and 12 clips"
 
 # The first search builds the text index from the packages, then lists.
 search_for lance
-settled_label found || fail "the search's count label does not settle"
+settled_label found 30 || fail "the search's count label does not settle"
 same found one || fail "the search for 'lance' does not show one clip"
 
 xdotool key Escape
 sleep 1
-settled_label back || fail "the count label does not settle after Esc"
+settled_label back 30 || fail "the count label does not settle after Esc"
 same back bin || fail "Esc does not go back to the bin's twelve clips"
 
 search_for ONLYOFFICE
-settled_label six || fail "the second search's count label does not settle"
+settled_label six 30 || fail "the second search's count label does not settle"
 same six bin && fail "the search for ONLYOFFICE shows the whole bin"
 same six one && fail "the search for ONLYOFFICE shows one clip"
 if [[ -n "$out" ]]; then

@@ -2,13 +2,11 @@
 // raised after the operation's own commits, it never runs ahead of the rows.
 #include "index/NV_DB_ChangeCounter.h"
 
-#include "common/DebugMode.h"
-#include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
 #include "index/FbStatement.h"
 #include "index/FbTransaction.h"
-#include "index/dbfrmDataModule.h"
+#include "index/NV_DB_LeasedRead.h"
 
 TNV_DB_ChangeCounter::TNV_DB_ChangeCounter(TdbfrmDataModule* Module) : FModule(Module) {}
 
@@ -24,15 +22,9 @@ std::optional<qint64> TNV_DB_ChangeCounter::Raise() const
 
 std::optional<qint64> TNV_DB_ChangeCounter::Step(int By) const
 {
-    TdbfrmDataModule* module = FModule ? FModule : dbfrmDataModule;
-    if (module == nullptr)
-        return std::nullopt;
-    TNV_DB_SessionLease lease = module->Lease();
-    if (!lease)
-        return std::nullopt;
-    try {
-        const auto transaction = lease->Begin(TFbTransaction::fbtReadWrite);
-        const auto statement = lease->Statement(
+    return NV_DB_LeasedRead<qint64>(FModule, [By](TFbSession& session) {
+        const auto transaction = session.Begin(TFbTransaction::fbtReadWrite);
+        const auto statement = session.Statement(
             *transaction, QStringLiteral("SELECT GEN_ID(SLIDORA_CHANGES, %1) FROM RDB$DATABASE").arg(By));
         const auto cursor = statement->Open(*transaction, {});
         std::optional<qint64> value;
@@ -41,10 +33,5 @@ std::optional<qint64> TNV_DB_ChangeCounter::Step(int By) const
         cursor->Close();
         transaction->Commit();
         return value;
-    } catch (const EFbError&) {
-        lease.Discard();
-        if (IsRaise.load())
-            throw;
-        return std::nullopt;
-    }
+    });
 }

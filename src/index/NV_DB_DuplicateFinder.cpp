@@ -4,11 +4,9 @@
 // is no duplicate.
 #include "index/NV_DB_DuplicateFinder.h"
 
-#include "common/DebugMode.h"
-#include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
-#include "index/dbfrmDataModule.h"
+#include "index/NV_DB_LeasedRead.h"
 
 #include <QFileInfo>
 
@@ -42,13 +40,10 @@ TNV_DB_DuplicateFinder::TNV_DB_DuplicateFinder(TdbfrmDataModule& Module) : FModu
 
 std::optional<std::vector<TNV_DB_DuplicateGroup>> TNV_DB_DuplicateFinder::Groups() const
 {
-    TNV_DB_SessionLease lease = FModule.Lease();
-    if (!lease)
-        return std::nullopt;
-    try {
+    return NV_DB_LeasedRead<std::vector<TNV_DB_DuplicateGroup>>(&FModule, [](TFbSession& session) {
         std::vector<TNV_DB_DuplicateGroup> groups;
-        auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_GroupsQuery));
+        auto transaction = session.Begin(TFbTransaction::fbtReadOnlySnapshot);
+        auto statement = session.Statement(*transaction, QString::fromLatin1(C_GroupsQuery));
         auto cursor = statement->Open(*transaction, {});
         TNV_DB_DuplicateGroup group;
         const auto close = [&] {
@@ -76,25 +71,17 @@ std::optional<std::vector<TNV_DB_DuplicateGroup>> TNV_DB_DuplicateFinder::Groups
             return a.FileNames.first() < b.FileNames.first();
         });
         return groups;
-    } catch (const std::exception&) {
-        if (IsRaise.load())
-            throw;
-        lease.Discard();
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<QStringList> TNV_DB_DuplicateFinder::Holders(const QStringList& Keys, const QStringList& Selves) const
 {
-    QStringList holders;
     if (Keys.isEmpty())
-        return holders;
-    TNV_DB_SessionLease lease = FModule.Lease();
-    if (!lease)
-        return std::nullopt;
-    try {
-        auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-        auto statement = lease->Statement(*transaction, QString::fromLatin1(C_HoldersQuery));
+        return QStringList();
+    return NV_DB_LeasedRead<QStringList>(&FModule, [&](TFbSession& session) {
+        QStringList holders;
+        auto transaction = session.Begin(TFbTransaction::fbtReadOnlySnapshot);
+        auto statement = session.Statement(*transaction, QString::fromLatin1(C_HoldersQuery));
         for (qsizetype index = 0; index < Keys.size(); ++index) {
             QString holder;
             if (!Keys[index].isEmpty()) {
@@ -110,10 +97,5 @@ std::optional<QStringList> TNV_DB_DuplicateFinder::Holders(const QStringList& Ke
         }
         transaction->Commit();
         return holders;
-    } catch (const std::exception&) {
-        if (IsRaise.load())
-            throw;
-        lease.Discard();
-        return std::nullopt;
-    }
+    });
 }

@@ -1,13 +1,11 @@
 // TNV_DB_RowStamps: one natural scan of the main table in a read-only snapshot.
 #include "index/NV_DB_RowStamps.h"
 
-#include "common/DebugMode.h"
-#include "index/FbClient.h"
 #include "index/FbCursor.h"
 #include "index/FbSession.h"
 #include "index/FbStatement.h"
 #include "index/FbTransaction.h"
-#include "index/dbfrmDataModule.h"
+#include "index/NV_DB_LeasedRead.h"
 
 TNV_DB_RowStamps::TNV_DB_RowStamps(TdbfrmDataModule* Module) : FModule(Module) {}
 
@@ -23,16 +21,10 @@ QString TNV_DB_RowStamps::Stamp(const QDateTime& UpdateTime, const QDateTime& La
 
 std::optional<QHash<QString, QString>> TNV_DB_RowStamps::Listable() const
 {
-    TdbfrmDataModule* module = FModule ? FModule : dbfrmDataModule;
-    if (module == nullptr)
-        return std::nullopt;
-    TNV_DB_SessionLease lease = module->Lease();
-    if (!lease)
-        return std::nullopt;
-    try {
+    return NV_DB_LeasedRead<QHash<QString, QString>>(FModule, [](TFbSession& session) {
         QHash<QString, QString> stamps;
-        const auto transaction = lease->Begin(TFbTransaction::fbtReadOnlySnapshot);
-        const auto statement = lease->Statement(
+        const auto transaction = session.Begin(TFbTransaction::fbtReadOnlySnapshot);
+        const auto statement = session.Statement(
             *transaction,
             QStringLiteral("SELECT s_filename, d_update_datetime_tag, d_lastwritetime FROM PPTINFO_TABLE "
                            "WHERE n_enabled <> 0 AND n_delected + 0 = 0 AND n_fileexists <> 0 AND n_error = 0"));
@@ -42,10 +34,5 @@ std::optional<QHash<QString, QString>> TNV_DB_RowStamps::Listable() const
         cursor->Close();
         transaction->Commit();
         return stamps;
-    } catch (const EFbError&) {
-        lease.Discard();
-        if (IsRaise.load())
-            throw;
-        return std::nullopt;
-    }
+    });
 }

@@ -14,11 +14,16 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// Inflates one entry's data, read from the file in chunks and never past the
+// entry's compressed size.
 struct InflateStream
 {
     z_stream stream = {};
     bool ready = false;
-    InflateStream() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    explicit InflateStream(quint64 compressedSize) : remaining(compressedSize)
+    {
+        ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    }
     ~InflateStream()
     {
         if (ready) {
@@ -27,6 +32,30 @@ struct InflateStream
     }
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
+
+    // Gives the inflater the next chunk once it has used the last; false when
+    // the entry's data has ended or cannot be read.
+    bool Feed(QFile& file)
+    {
+        if (stream.avail_in != 0) {
+            return true;
+        }
+        if (remaining == 0) {
+            return false;
+        }
+        const qint64 wanted = static_cast<qint64>(std::min<quint64>(remaining, ChunkSize));
+        if (file.read(chunk.data(), wanted) != wanted) {
+            return false;
+        }
+        remaining -= static_cast<quint64>(wanted);
+        stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_in = static_cast<uInt>(wanted);
+        return true;
+    }
+
+private:
+    QByteArray chunk{ChunkSize, Qt::Uninitialized};
+    quint64 remaining;
 };
 
 } // namespace
@@ -135,7 +164,7 @@ bool ZipPartReader::ExtractHead(qint64 index, qint64 maxSize, QByteArray& bytes,
 
 bool ZipPartReader::InflateHead(quint64 offset, const ZipDirectoryEntry& entry, qint64 length, QByteArray& bytes)
 {
-    InflateStream inflater;
+    InflateStream inflater(entry.compressedSize);
     if (!inflater.ready || !FFile.seek(static_cast<qint64>(offset))) {
         return false;
     }
@@ -143,21 +172,10 @@ bool ZipPartReader::InflateHead(quint64 offset, const ZipDirectoryEntry& entry, 
     z_stream& stream = inflater.stream;
     stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
     stream.avail_out = static_cast<uInt>(bytes.size());
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    quint64 remaining = entry.compressedSize;
     // Stops once the head is full: the rest of the entry is never inflated.
     while (stream.avail_out > 0) {
-        if (stream.avail_in == 0) {
-            if (remaining == 0) {
-                return false;
-            }
-            const qint64 wanted = static_cast<qint64>(std::min<quint64>(remaining, ChunkSize));
-            if (FFile.read(chunk.data(), wanted) != wanted) {
-                return false;
-            }
-            remaining -= static_cast<quint64>(wanted);
-            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
-            stream.avail_in = static_cast<uInt>(wanted);
+        if (!inflater.Feed(FFile)) {
+            return false;
         }
         const int status = inflate(&stream, Z_NO_FLUSH);
         if (status == Z_STREAM_END) {
@@ -172,7 +190,7 @@ bool ZipPartReader::InflateHead(quint64 offset, const ZipDirectoryEntry& entry, 
 
 bool ZipPartReader::Inflate(quint64 offset, const ZipDirectoryEntry& entry, QByteArray& bytes)
 {
-    InflateStream inflater;
+    InflateStream inflater(entry.compressedSize);
     if (!inflater.ready || !FFile.seek(static_cast<qint64>(offset))) {
         return false;
     }
@@ -181,21 +199,10 @@ bool ZipPartReader::Inflate(quint64 offset, const ZipDirectoryEntry& entry, QByt
     z_stream& stream = inflater.stream;
     stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
     stream.avail_out = static_cast<uInt>(bytes.size());
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    quint64 remaining = entry.compressedSize;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (stream.avail_in == 0) {
-            if (remaining == 0) {
-                return false; // the data ends before the stream does
-            }
-            const qint64 wanted = static_cast<qint64>(std::min<quint64>(remaining, ChunkSize));
-            if (FFile.read(chunk.data(), wanted) != wanted) {
-                return false;
-            }
-            remaining -= static_cast<quint64>(wanted);
-            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
-            stream.avail_in = static_cast<uInt>(wanted);
+        if (!inflater.Feed(FFile)) {
+            return false; // the data ends before the stream does, or cannot be read
         }
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) {

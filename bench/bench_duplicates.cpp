@@ -3,6 +3,8 @@
 // another, and the time to find every group of equal content keys.
 // Prints `RESULT duplicates_s=...` and its ratio to the goal of one second.
 // BENCH_DUPLICATES_ROWS sets the size (100,000 by default).
+#include "BenchFigures.h"
+
 #include "common/AppSettings.h"
 #include "common/NV_LibraryLayout.h"
 #include "common/ProgramFolder.h"
@@ -16,26 +18,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr double C_GoalSeconds = 1.0;
-
-double Seconds(const std::function<void()>& body)
-{
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Result(const char* name, double value)
-{
-    std::printf("RESULT %s=%.3f\n", name, value);
-    std::fflush(stdout);
-}
 
 QString RandomKey(QRandomGenerator& random)
 {

@@ -3,6 +3,7 @@
 // the grid needs. Prints RESULT lines and ratios to floors measured in the same run.
 #include "controls/NV_ImageGrids.h"
 
+#include "BenchFigures.h"
 #include "BenchPictures.h"
 
 #include "common/PathJoin.h"
@@ -25,12 +26,6 @@ const int kCells =
 // Distinct pictures; cells share their bytes the way the grid shares the model's rows.
 constexpr int kPictures = 256;
 constexpr int kTargetJpegBytes = 15 * 1024;
-
-void Result(const char* name, double value)
-{
-    std::printf("RESULT %s=%.3f\n", name, value);
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -5,6 +5,8 @@
 // With BENCH_INDEX_SERVER ("host/port:/folder"), BENCH_INDEX_USER and
 // BENCH_INDEX_PASSWORD the databases are made on that server instead, as a
 // team's shared index is (bench/server.sh starts one and compares).
+#include "BenchFigures.h"
+
 #include "common/AppSettings.h"
 #include "common/NV_LibraryLayout.h"
 #include "common/ProgramFolder.h"
@@ -19,25 +21,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& body)
-{
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Result(const char* name, double value)
-{
-    std::printf("RESULT %s=%.3f\n", name, value);
-}
 
 QString CategoryCode(int index)
 {

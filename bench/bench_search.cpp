@@ -7,6 +7,8 @@
 // first page of a rare word, a common word and a two-character Chinese term.
 // Prints `RESULT <name>=<value>`. Sizes: BENCH_SEARCH_IMPORT (default 2000
 // packages), BENCH_SEARCH_CLIPS (default 100000 clips).
+#include "BenchFigures.h"
+
 #include "common/AppSettings.h"
 #include "common/NV_LibraryLayout.h"
 #include "common/ProgramFolder.h"
@@ -37,13 +39,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& body)
-{
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // This process's processor time: on a machine shared with other work the
 // wall-clock figures say more about the neighbours than about the index.
 double CpuSeconds()
@@ -52,12 +47,6 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void Result(const char* name, double value)
-{
-    std::printf("RESULT %s=%.3f\n", name, value);
-    std::fflush(stdout);
 }
 
 // Words of a made-up language and a pool of Chinese characters, each drawn

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -138,14 +137,7 @@ void DialogLibraryFixture::click(QWidget& window, const QWidget* control, QPoint
 
 bool DialogLibraryFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 bool DialogLibraryFixture::waitForWorkEnd(const TfrmDialogBase& dialog, int timeoutMs)

@@ -82,11 +82,24 @@ void ClassifyFixture::holdWriteAfter(int asked, int packages)
         if (outer == nullptr || outer->Pos() < asked || snapshot.innerDone < packages)
             return;
         FReached = true;
-        QElapsedTimer timer;
-        timer.start();
-        while (!FRelease && timer.elapsed() < 20000)
-            QThread::msleep(2);
+        waitForRelease();
     });
+}
+
+std::function<void()> ClassifyFixture::holdBeforeWrite()
+{
+    return [this] {
+        FReached = true;
+        waitForRelease();
+    };
+}
+
+void ClassifyFixture::waitForRelease() const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!FRelease && timer.elapsed() < 20000)
+        QThread::msleep(2);
 }
 
 bool ClassifyFixture::undoLastWrite()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 
 class TNV_DB_FieldValue_Tag;
 
@@ -35,6 +36,9 @@ protected:
     // (the write's task inside the dialog's, after the dialog's own loop) until
     // released; `reached` tells the test it holds there.
     void holdWriteAfter(int asked, int packages);
+    // The same hold as a dialog's before-write hook: the worker waits there,
+    // before the library's write starts, until released.
+    std::function<void()> holdBeforeWrite();
     void releaseWrite() { FRelease = true; }
     bool writeHeld() const { return FReached.load(); }
 
@@ -43,6 +47,8 @@ protected:
     bool undoLastWrite();
 
 private:
+    void waitForRelease() const;
+
     std::atomic<bool> FReached{false};
     std::atomic<bool> FRelease{false};
     int FObserver = -1;

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
-#include <QThread>
 #include <sys/stat.h>
 
 namespace {
@@ -268,21 +267,15 @@ TEST_F(FlagsDialog, StopInTheMiddleGivesPackagesAndRowsBack)
 TEST_F(FlagsDialog, StopPressedAsTheWriteStartsIsNotLost)
 {
     open(3);
-    std::atomic<bool> atWrite{false};
-    std::atomic<bool> proceed{false};
-    dialog->SetBeforeWriteHook([&] {
-        atWrite = true;
-        while (!proceed)
-            QThread::msleep(2);
-    });
+    dialog->SetBeforeWriteHook(holdBeforeWrite());
     clickLabel(1);
     go();
     for (int page = 1; page < 5; ++page)
         skip();
-    ASSERT_TRUE(waitFor([&] { return atWrite.load(); }));
+    ASSERT_TRUE(waitFor([this] { return writeHeld(); }));
     pastDoubleClickTime();
     click(*dialog, dialog->imgbtnStop);
-    proceed = true;
+    releaseWrite();
     waitForEnd();
     EXPECT_TRUE(dialog->StoppedForm());
     EXPECT_EQ(dialog->Line1(), QStringLiteral("已经终止标记"));

@@ -197,18 +197,12 @@ TEST_F(Level1ClassifyDialog, StopDuringTheWriteKeepsWhatWasMovedAndSaysHowMany)
 TEST_F(Level1ClassifyDialog, StopPressedAsTheWriteStartsIsNotLost)
 {
     open(3);
-    std::atomic<bool> atWrite{false};
-    std::atomic<bool> go{false};
-    dialog->SetBeforeWriteHook([&] {
-        atWrite = true;
-        while (!go)
-            QThread::msleep(2);
-    });
+    dialog->SetBeforeWriteHook(holdBeforeWrite());
     chooseAndGo(kLogic);
-    ASSERT_TRUE(waitFor([&] { return atWrite.load(); }));
+    ASSERT_TRUE(waitFor([this] { return writeHeld(); }));
     pastDoubleClickTime();
     click(*dialog, dialog->imgbtnStop);
-    go = true;
+    releaseWrite();
     waitForEnd();
 
     EXPECT_TRUE(dialog->StoppedForm());
@@ -222,17 +216,11 @@ TEST_F(Level1ClassifyDialog, TheLinkOpensTheBinFolderAlsoWhileWorking)
 {
     open(2);
     FolderRecorder recorder;
-    std::atomic<bool> atWrite{false};
-    std::atomic<bool> go{false};
-    dialog->SetBeforeWriteHook([&] {
-        atWrite = true;
-        while (!go)
-            QThread::msleep(2);
-    });
+    dialog->SetBeforeWriteHook(holdBeforeWrite());
     chooseAndGo(kLogic);
-    ASSERT_TRUE(waitFor([&] { return atWrite.load(); }));
+    ASSERT_TRUE(waitFor([this] { return writeHeld(); }));
     click(*dialog, dialog->lblBtnCMD);
-    go = true;
+    releaseWrite();
     waitForEnd();
     click(*dialog, dialog->lblBtnCMD);
     const QString bin = level1Dir(C_Level1Index_Other);
